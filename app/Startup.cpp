@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/BrovikApplication.h"
+#include "app/FailureLogPath.h"
 #include "app/ReportPreview.h"
 #include "app/TForm1.h"
 #include "app/TKelHandleException.h"
@@ -37,7 +38,7 @@ std::unique_ptr<tickets::TicketSession> createDataModule(TForm1& form, TKelHandl
 
 int runWindow(int argc, char** argv, const WindowArguments& arguments) {
     // The logger comes first, so that no failure of any later step escapes it.
-    TKelHandleException logger(TKelHandleException::logPathFor(data::executablePath()));
+    TKelHandleException logger(failureLogPath(data::executablePath()));
 
     // No scaling: the window keeps its design pixel sizes on any screen.
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");

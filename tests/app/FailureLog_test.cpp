@@ -1,4 +1,5 @@
 #include "app/ClickPanel.h"
+#include "app/FailureLogPath.h"
 #include "app/TForm1.h"
 #include "app/TKelHandleException.h"
 #include "app/TaloesPanel.h"
@@ -9,6 +10,7 @@
 #include "support/UnreportedLeaks.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -171,4 +173,40 @@ TEST_F(FailureLog, FailureFromAClickHandlerReachesTheHandlerWithoutAMessageBox) 
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(form.isVisible());
+}
+
+// An installed program's folder cannot be written by its users: the log goes to their state
+// folder instead, with the same name, and the entries written there are the same.
+TEST_F(FailureLog, UnwritableProgramFolderLogsToTheStateFolder) {
+    const QString programDir = dir.filePath("program");
+    ASSERT_TRUE(QDir().mkpath(programDir));
+    const QString writableExe = programDir + "/brovik";
+    EXPECT_EQ(failureLogPath(writableExe), programDir + "/brovik_erro_bd.log");
+
+    // A folder that is not there cannot be written, not even by root, who writes into any other.
+    const QString unwritableExe = dir.filePath("gone/brovik");
+    const QByteArray savedState = qgetenv("XDG_STATE_HOME"), savedHome = qgetenv("HOME");
+    qputenv("HOME", dir.filePath("home").toUtf8());
+    struct Case { QByteArray stateHome; QString folder; };
+    const Case cases[] = {
+        {dir.filePath("state").toUtf8(), dir.filePath("state/brovik")},
+        {"", dir.filePath("home/.local/state/brovik")},
+        {"relative/state", dir.filePath("home/.local/state/brovik")},  // not absolute: ignored
+    };
+    for (const Case& c : cases) {
+        qputenv("XDG_STATE_HOME", c.stateHome);
+        EXPECT_EQ(failureLogPath(unwritableExe), c.folder + "/brovik_erro_bd.log") << c.stateHome.constData();
+        EXPECT_TRUE(QFileInfo(c.folder).isDir()) << c.stateHome.constData();
+    }
+    qputenv("XDG_STATE_HOME", dir.filePath("state").toUtf8());
+    TKelHandleException moved(failureLogPath(unwritableExe));
+    moved.setClock([] { return kMarch5; });
+    QObject component;
+    component.setObjectName("IBGrade");
+    moved.HandleApplicationException(&component, brovik::data::DataError("open cursor"));
+    QFile log(dir.filePath("state/brovik/brovik_erro_bd.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), expectedEntry("IBGrade", "", "EDataError", "open cursor"));
+    qputenv("HOME", savedHome);
+    if (savedState.isNull()) qunsetenv("XDG_STATE_HOME"); else qputenv("XDG_STATE_HOME", savedState);
 }
