@@ -4,13 +4,14 @@
 #include "app/PrinterRequest.h"
 #include "app/ReportPageView.h"
 #include "app/RunProgress.h"
+#include "app/ToolIcons.h"
 #include "reports/PdfExport.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QRegularExpressionValidator>
 #include <QLabel>
+#include <QRegularExpressionValidator>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -47,6 +48,7 @@ ReportPreviewWindow::ReportPreviewWindow(const reports::Document& document, QStr
     : QMainWindow(parent), document_(document), pdfName_(std::move(pdfName)), view_(new ReportPageView(document, this)) {
     setCentralWidget(view_);
     auto* tools = addToolBar(QStringLiteral("Visualização"));
+    tools_ = tools;
     tools->setObjectName(QStringLiteral("previewTools"));
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -69,7 +71,28 @@ QAction* ReportPreviewWindow::addTool(QToolBar* tools, const QString& text, cons
     auto* action = tools->addAction(text);
     action->setShortcuts(keys);
     action->setToolTip(keys.isEmpty() ? tip : QStringLiteral("%1 (%2)").arg(tip, shortcutsText(keys)));
+    if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(action))) captioned_.push_back(button);
     return action;
+}
+
+QAction* ReportPreviewWindow::addTool(QToolBar* tools, const QString& text, const QString& tip,
+                                      QList<QKeySequence> keys, ToolIcon icon) {
+    QAction* action = addTool(tools, text, tip, std::move(keys));
+    action->setIcon(toolIcon(icon, palette().color(QPalette::ButtonText)));
+    return action;
+}
+
+void ReportPreviewWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    fitToolCaptions();
+}
+
+// Captions while the whole toolbar fits with them, else icons alone (captions stay in the
+// tooltips): no tool ever falls into the overflow menu on a narrow or scaled screen.
+void ReportPreviewWindow::fitToolCaptions() {
+    if (captionsWidth_ == 0) captionsWidth_ = tools_->sizeHint().width();
+    const Qt::ToolButtonStyle style = width() >= captionsWidth_ ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+    for (QToolButton* button : captioned_) button->setToolButtonStyle(style);
 }
 
 void ReportPreviewWindow::buildNavigation(QToolBar* tools) {
@@ -94,8 +117,10 @@ void ReportPreviewWindow::buildNavigation(QToolBar* tools) {
         QAction* action = addTool(tools, QString::fromUtf8(step.text), QString::fromUtf8(step.tip), step.keys);
         action->setIcon(style()->standardIcon(step.icon));
         action->setObjectName(QString::fromUtf8(step.tip));
-        if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(action)))
+        if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(action))) {
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            captioned_.removeOne(button);
+        }
         connect(action, &QAction::triggered, this, [this, target = step.target] { view_->goToPage(target(*view_)); });
         if (step.target == steps[1].target) {
             pageBox_ = new QLineEdit(tools);
@@ -117,7 +142,8 @@ void ReportPreviewWindow::buildNavigation(QToolBar* tools) {
 }
 
 void ReportPreviewWindow::buildZoom(QToolBar* tools) {
-    QAction* out = addTool(tools, QStringLiteral("Reduzir"), QStringLiteral("Reduzir"), {QKeySequence::ZoomOut});
+    QAction* out = addTool(tools, QStringLiteral("Reduzir"), QStringLiteral("Reduzir"), {QKeySequence::ZoomOut},
+                           ToolIcon::ZoomOut);
     connect(out, &QAction::triggered, this, [this] { view_->zoomBy(0.8); });
     zoomBox_ = new QComboBox(tools);
     zoomBox_->setObjectName(QStringLiteral("zoomBox"));
@@ -129,24 +155,27 @@ void ReportPreviewWindow::buildZoom(QToolBar* tools) {
     tools->addWidget(zoomBox_);
     connect(zoomBox_, &QComboBox::activated, this, &ReportPreviewWindow::zoomTyped);
     QAction* in = addTool(tools, QStringLiteral("Ampliar"), QStringLiteral("Ampliar"),
-                          {QKeySequence::ZoomIn, Qt::CTRL | Qt::Key_Equal});
+                          {QKeySequence::ZoomIn, Qt::CTRL | Qt::Key_Equal}, ToolIcon::ZoomIn);
     connect(in, &QAction::triggered, this, [this] { view_->zoomBy(1.25); });
     QAction* width = addTool(tools, QStringLiteral("Largura da página"), QStringLiteral("Ajustar à largura da página"),
-                             {Qt::CTRL | Qt::Key_0});
+                             {Qt::CTRL | Qt::Key_0}, ToolIcon::PageWidth);
     connect(width, &QAction::triggered, view_, &ReportPageView::fitToWidth);
-    QAction* whole = addTool(tools, QStringLiteral("Página inteira"), QStringLiteral("Mostrar a página inteira"), {});
+    QAction* whole = addTool(tools, QStringLiteral("Página inteira"), QStringLiteral("Mostrar a página inteira"), {},
+                             ToolIcon::WholePage);
     connect(whole, &QAction::triggered, view_, &ReportPageView::fitWholePage);
 }
 
 void ReportPreviewWindow::buildOutput(QToolBar* tools) {
-    QAction* print = addTool(tools, QStringLiteral("Imprimir..."), QStringLiteral("Imprimir"), {QKeySequence::Print});
-    print->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    QAction* print = addTool(tools, QStringLiteral("Imprimir..."), QStringLiteral("Imprimir"), {QKeySequence::Print},
+                             ToolIcon::Print);
     connect(print, &QAction::triggered, this, &ReportPreviewWindow::print);
     QAction* save = addTool(tools, QStringLiteral("Salvar PDF..."), QStringLiteral("Salvar como PDF"), {QKeySequence::Save});
     save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     connect(save, &QAction::triggered, this, &ReportPreviewWindow::savePdf);
     tools->addSeparator();
-    QAction* close = addTool(tools, QStringLiteral("Fechar"), QStringLiteral("Fechar a visualização"), {Qt::CTRL | Qt::Key_W});
+    // Esc and Ctrl+W, as document viewers close.
+    QAction* close = addTool(tools, QStringLiteral("Fechar"), QStringLiteral("Fechar a visualização"),
+                             {Qt::CTRL | Qt::Key_W, Qt::Key_Escape}, ToolIcon::Close);
     connect(close, &QAction::triggered, this, &QWidget::close);
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "app/ToolIcons.h"
 #include "reports/PageModel.h"
 
+#include <QList>
 #include <QMainWindow>
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 
 namespace brovik::app {
 
@@ -31,11 +34,17 @@ public:
     void print();
     void savePdf();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void buildNavigation(class QToolBar* tools);
     void buildZoom(QToolBar* tools);
     void buildOutput(QToolBar* tools);
     QAction* addTool(QToolBar* tools, const QString& text, const QString& tip, QList<QKeySequence> keys);
+    QAction* addTool(QToolBar* tools, const QString& text, const QString& tip, QList<QKeySequence> keys,
+                     ToolIcon icon);
+    void fitToolCaptions();
     void showPage(int page);
     void showZoom(double percent);
     void pageTyped();
@@ -45,6 +54,9 @@ private:
     const reports::Document& document_;
     QString pdfName_;
     ReportPageView* view_;
+    QToolBar* tools_ = nullptr;
+    QList<QToolButton*> captioned_;  // the tools that show a caption when there is room
+    int captionsWidth_ = 0;           // the toolbar's width with every caption
     QLineEdit* pageBox_ = nullptr;
     QLabel* pageTotal_ = nullptr;
     QComboBox* zoomBox_ = nullptr;

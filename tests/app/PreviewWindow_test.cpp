@@ -144,7 +144,7 @@ TEST_F(PreviewWindow, PortugueseCaptionsAndTooltipsWithTheirKeys) {
                         "Mostrar a página inteira",
                         "Imprimir (Ctrl+P)",
                         "Salvar como PDF (Ctrl+S)",
-                        "Fechar a visualização (Ctrl+W)",
+                        "Fechar a visualização (Ctrl+W, Esc)",
                     }).join('|').toStdString());
     EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
 }
