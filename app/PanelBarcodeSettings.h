@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/TaloesPanel.h"
-#include "reports/TicketLayouts.h"
+#include "layouts/TicketLayouts.h"
 
 namespace brovik::app {
 
 // The layouts read the barcode standard, ratio and module from the panel each time they
 // draw a stub, so a change made while a preview is open counts for the next one.
-class PanelBarcodeSettings : public reports::BarcodePanel {
+class PanelBarcodeSettings : public layouts::BarcodePanel {
 public:
     explicit PanelBarcodeSettings(const TaloesPanel& panel) : panel_(panel) {}
     int barcodeEntry() const override { return panel_.values().barcodeEntry; }

@@ -20,7 +20,7 @@ void ReportPreview::closeAll() {
     for (ReportPreviewWindow* window : openWindows()) window->close();
 }
 
-void ReportPreview::preview(reports::TReport& report) {
+void ReportPreview::preview(reports::TReport& report, const QString& pdfName) {
     reports::GenerationResult result;
     {
         RunProgress progress(parent_, QStringLiteral("Gerando página %1..."), clicked_);
@@ -30,7 +30,7 @@ void ReportPreview::preview(reports::TReport& report) {
     if (result.cancelled) return;
 
     // No parent: a preview is a window of its own, which the panel can be raised above.
-    QPointer<ReportPreviewWindow> window = new ReportPreviewWindow(result.document, pdfName_);
+    QPointer<ReportPreviewWindow> window = new ReportPreviewWindow(result.document, pdfName);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(report.title);
     windows_.removeAll(nullptr);

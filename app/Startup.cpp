@@ -48,14 +48,12 @@ int runWindow(int argc, char** argv, const WindowArguments& arguments) {
     std::unique_ptr<tickets::TicketSession> session;
     TForm1 form(arguments.launchArgument);
     ReportPreview preview(&form);
-    reports::TReport::setPreviewHost(&preview);
     form.setReportPreview(&preview);
     form.show();
 
     session = createDataModule(form, logger, arguments);
     if (!session) return 0;
     const int status = application.exec();
-    reports::TReport::setPreviewHost(nullptr);
     logger.setCloseConnections({});
     return status;
 }

@@ -135,10 +135,9 @@ void TForm1::runAndPreview() {
     }
     const int stubs = session_->tables.RxTalao.recordCount();
     pTaloes->showOutcome(click_outcome::ofRun(lastRun_, stubs, options.batchText));
-    if (lastRun_.outcome != tickets::TicketRunResult::Outcome::Completed) return;
-    if (preview_) preview_->setPdfName(pdfNameFor(*pTaloes, options));
+    if (lastRun_.outcome != tickets::TicketRunResult::Outcome::Completed || !preview_) return;
     // Returns when the preview closes; the preview keeps the window's events flowing.
-    printing_->prepare(lastRun_).Preview();
+    preview_->preview(printing_->prepare(lastRun_), pdfNameFor(*pTaloes, options));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

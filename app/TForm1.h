@@ -45,8 +45,9 @@ public:
     void setTicketSession(tickets::TicketSession* session);
     // The three ticket layouts, once there is a session.
     TicketPrinting* printing() const { return printing_.get(); }
-    // The preview start-up installed; told of each click so its progress dialog can
-    // appear half a second after the click, however long the run took.
+    // The preview that shows what a click generates (without one a click only runs);
+    // told of each click so its progress dialog can appear half a second after the
+    // click, however long the run took.
     void setReportPreview(ReportPreview* preview) { preview_ = preview; }
     // What the last click's run gave (the layout to preview, the flow layout's remark).
     const tickets::TicketRunResult& lastRun() const { return lastRun_; }

@@ -6,7 +6,7 @@
 
 #include "firebird/Statement.h"
 #include "reports/PdfExport.h"
-#include "reports/TicketReports.h"
+#include "layouts/TicketReports.h"
 #include "support/DelayProxy.h"
 #include "support/TestServer.h"
 #include "tickets/TicketSession.h"
@@ -58,13 +58,14 @@ struct Session {
         s.mv = link.where;
         return s;
     }
-    reports::TicketLayoutData tables() { return {session.tables.RxTalao, session.queries.CdsRemessa, session.queries.IbFluxo}; }
+    layouts::TicketLayoutData tables() { return {session.tables.RxTalao, session.queries.CdsRemessa}; }
 
     // What --export does: the run, every page, the PDF.
     void exportLayout(tickets::Layout layout) {
         options.layout = layout;
         const tickets::TicketRunResult result = session.run.execute(options);
         layouts.flow.Obs3().caption = result.obs3Caption;
+        layouts.flow.setFlows(result.flows);
         layouts.values.Talao = 0;
         reports::TReport* report[] = {&layouts.flow.Qr5, &layouts.centred.Qr3, &layouts.columns.Qr6};
         QString error;
@@ -73,8 +74,8 @@ struct Session {
     }
 
     tickets::TicketSession session;
-    reports::FixedBarcodePanel panel;
-    reports::TicketReports layouts;
+    layouts::FixedBarcodePanel panel;
+    layouts::TicketReports layouts;
     tickets::TicketOptions options;
 };
 

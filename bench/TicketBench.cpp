@@ -2,7 +2,7 @@
 
 #include "LargeBatch.h"
 
-#include "reports/TicketReports.h"
+#include "layouts/TicketReports.h"
 #include "tickets/TicketSession.h"
 
 #include <malloc.h>
@@ -15,11 +15,12 @@ void benchLayouts(const QString& database, int passes, const std::function<void(
     data::AliasSettings settings;
     settings.mv = database;
     tickets::TicketSession session(settings);
-    reports::FixedBarcodePanel panel;
-    reports::TicketReports layouts({session.tables.RxTalao, session.queries.CdsRemessa, session.queries.IbFluxo}, panel);
+    layouts::FixedBarcodePanel panel;
+    layouts::TicketReports layouts({session.tables.RxTalao, session.queries.CdsRemessa}, panel);
     tickets::TicketOptions options;
     options.batchText = QString::number(LargeBatch::kBatch);
-    session.run.execute(options);  // the first click attaches and fills the database's page cache
+    // The first click attaches and fills the database's page cache.
+    layouts.flow.setFlows(session.run.execute(options).flows);
 
     const struct {
         tickets::Layout layout;
@@ -40,6 +41,7 @@ void benchLayouts(const QString& database, int passes, const std::function<void(
         const tickets::TicketRunResult result = session.run.execute(options);
         f.run = clock.elapsed();
         layouts.flow.Obs3().caption = result.obs3Caption;
+        layouts.flow.setFlows(result.flows);
         f.stubs = session.tables.RxTalao.recordCount();
         f.runMb = currentMemoryMb();
         f.pages = timeGeneration(runs[i].report, clock, passes);

@@ -41,7 +41,7 @@ HeadlessOutcome writeTickets(tickets::TicketSession& session, const tickets::Tic
 // The stubs the layouts printed without a barcode, for stderr.
 QStringList refusedNotes(const tickets::TicketPrinting& printing) {
     QStringList notes;
-    for (const reports::RefusedStub& stub : printing.layouts.values.refused)
+    for (const layouts::RefusedStub& stub : printing.layouts.values.refused)
         notes << QStringLiteral("ticket %1, sector %2: printed without a barcode (\"%3\": %4)")
                      .arg(stub.ticket)
                      .arg(stub.sector, stub.text, stub.message);
@@ -73,7 +73,7 @@ HeadlessOutcome printPages(const reports::Document& pages, const CommandLine& co
 // to the printer: every page, or those of --pages.
 HeadlessOutcome writePages(tickets::TicketSession& session, const tickets::TicketRunResult& result,
                            const CommandLine& commandLine) {
-    const reports::FixedBarcodePanel panel = tickets::barcodeSettingsOf(commandLine.options);
+    const layouts::FixedBarcodePanel panel = tickets::barcodeSettingsOf(commandLine.options);
     tickets::TicketPrinting printing(session, panel);
     const int rows = session.tables.RxTalao.recordCount();
     const reports::Document pages = printing.prepare(result).Generate().document;

@@ -399,7 +399,6 @@ std::vector<Query*> RemessaQueries::walkQueries() {
 }
 
 void RemessaQueries::readBatchSetWise(int remessa, bool flows) {
-    IbFluxo.clearPrefetched();
     releaseRunReads();
     if (!setWiseReads) return;
     prefetch(IbRemessa_Oc_Cor, kTicketKeys, remessa);
@@ -411,6 +410,7 @@ void RemessaQueries::readBatchSetWise(int remessa, bool flows) {
 
 void RemessaQueries::releaseRunReads() {
     for (Query* q : walkQueries()) q->clearPrefetched();
+    IbFluxo.clearPrefetched();
 }
 
 void RemessaQueries::orderRefresh() {

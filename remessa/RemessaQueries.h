@@ -48,7 +48,7 @@ public:
     // queries to serve their rows from; a read that fails leaves its query to run key by
     // key. Without set-wise reads every query runs key by key.
     void readBatchSetWise(int remessa, bool flows);
-    // What only the walk of the run needs; the flows stay for the flow layout.
+    // What only the run needs: the walk's reads and the flows, once the run has read them.
     void releaseRunReads();
     bool setWiseReads = true;
 

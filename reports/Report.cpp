@@ -7,8 +7,6 @@
 namespace brovik::reports {
 namespace {
 
-ReportPreviewHost* previewHost = nullptr;
-
 constexpr double kA4Length = 2970, kA4Width = 2100;
 
 }  // namespace
@@ -52,17 +50,6 @@ GenerationResult TReport::Generate(GenerationObserver* observer) {
     } reset{generator_};
     return generator.run();
 }
-
-void TReport::Preview() {
-    if (previewHost) {
-        previewHost->preview(*this);
-        return;
-    }
-    lastDocument_ = Generate().document;
-    if (AfterPreview) AfterPreview(*this);
-}
-
-void TReport::setPreviewHost(ReportPreviewHost* host) { previewHost = host; }
 
 void TReport::NewPage() {
     if (!generator_) throw std::logic_error("TReport::NewPage called outside a generation");

@@ -35,16 +35,7 @@ struct GenerationResult {
     bool cancelled = false;
 };
 
-class TReport;
 class ReportGenerator;
-
-// Shows a report's pages in a window; the application installs one. Without one,
-// Preview only generates the pages (headless runs).
-class ReportPreviewHost {
-public:
-    virtual ~ReportPreviewHost() = default;
-    virtual void preview(TReport& report) = 0;
-};
 
 // A banded report over a master data set, producing pages of primitives.
 class TReport {
@@ -72,11 +63,6 @@ public:
 
     // Generates every page; handlers run here and only here.
     GenerationResult Generate(GenerationObserver* observer = nullptr);
-    // Generates the pages, shows them, and returns when the preview closes.
-    void Preview();
-    static void setPreviewHost(ReportPreviewHost* host);
-    // The pages of the last Preview without a host.
-    const Document& lastDocument() const { return lastDocument_; }
 
     // For handlers during a generation.
     void NewPage();
@@ -94,6 +80,7 @@ public:
     Frame frame;
     bool printIfEmpty = true;
     BeforePrintHandler BeforePrint;
+    // Called by the window's preview once it shows the generated pages.
     AfterPreviewHandler AfterPreview;
 
 private:
@@ -101,7 +88,6 @@ private:
     std::vector<std::unique_ptr<TReportBand>> bands_;
     std::vector<data::Dataset*> tables_;
     ReportGenerator* generator_ = nullptr;
-    Document lastDocument_;
 };
 
 }  // namespace brovik::reports

@@ -4,6 +4,7 @@ namespace brovik::tickets {
 
 reports::TReport& TicketPrinting::prepare(const TicketRunResult& result) {
     layouts.flow.Obs3().caption = result.obs3Caption;
+    layouts.flow.setFlows(result.flows);
     layouts.values.Talao = 0;
     switch (result.layout) {
     case Layout::Flow: return layouts.flow.Qr5;

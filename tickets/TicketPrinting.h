@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/TicketReports.h"
+#include "layouts/TicketReports.h"
 #include "tickets/TicketOptions.h"
 #include "tickets/TicketRun.h"
 #include "tickets/TicketSession.h"
@@ -11,21 +11,21 @@ namespace brovik::tickets {
 // and its preview or export.
 class TicketPrinting {
 public:
-    TicketPrinting(TicketSession& session, const reports::BarcodePanel& panel)
-        : layouts({session.tables.RxTalao, session.queries.CdsRemessa, session.queries.IbFluxo}, panel) {}
+    TicketPrinting(TicketSession& session, const layouts::BarcodePanel& panel)
+        : layouts({session.tables.RxTalao, session.queries.CdsRemessa}, panel) {}
     TicketPrinting(const TicketPrinting&) = delete;
     TicketPrinting& operator=(const TicketPrinting&) = delete;
 
-    // The run's layout, with the remark the run wrote and the flow layout's column
-    // counter reset, ready to preview or generate.
+    // The run's layout, with the remark and the flows the run read and the flow layout's
+    // column counter reset, ready to preview or generate.
     reports::TReport& prepare(const TicketRunResult& result);
 
-    reports::TicketReports layouts;
+    layouts::TicketReports layouts;
 };
 
 // The command line's fixed barcode choices.
-inline reports::FixedBarcodePanel barcodeSettingsOf(const TicketOptions& options) {
-    return reports::FixedBarcodePanel(options.barcodeEntry, options.ratio, options.modul);
+inline layouts::FixedBarcodePanel barcodeSettingsOf(const TicketOptions& options) {
+    return layouts::FixedBarcodePanel(options.barcodeEntry, options.ratio, options.modul);
 }
 
 }  // namespace brovik::tickets

@@ -4,6 +4,7 @@
 #include "remessa/RemessaQueries.h"
 #include "remessa/TDM.h"
 #include "remessa/TicketTables.h"
+#include "tickets/TicketFlowsRead.h"
 
 namespace brovik::tickets {
 namespace {
@@ -46,6 +47,7 @@ TicketRunResult TicketRun::execute(const TicketOptions& options) {
     t_.RxTalao.close();
     t_.RxTalao.open();
     fillTickets(options, result);
+    if (options.layout == Layout::Flow) result.flows = readTicketFlows(q_.IbFluxo, t_.RxTalao);
     q_.releaseRunReads();
     result.obs3Caption = q_.CdsRemessa.fieldByName(u"OBSERVACAO").asString() + u'|' + options.remark;
     t_.RxTalao.sort(sortFields(options.layout, options.decrescente));

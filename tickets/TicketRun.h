@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layouts/TicketFlows.h"
 #include "tickets/TicketOptions.h"
 
 #include <QString>
@@ -32,11 +33,16 @@ struct TicketRunResult {
     Layout layout = Layout::Flow;
     QString obs3Caption;  // the flow layout's remark: batch remark, "|", the panel's remark
     int tickets = 0;      // tickets that gave rows
+    layouts::TicketFlows flows;  // the flow layout's: each ticket's flow rows
+
+    // The tickets that print without their flow rows, and why.
+    std::vector<layouts::FlowFailure> flowFailures() const { return flows.failures(); }
 };
 
 // What a click on "&Visualizar Impressão" does up to the preview: re-reads the batch and
 // rebuilds RxTalao with one row per selected ticket and sector of its route, sorted for
-// the chosen layout. Failures of the data layer and BatchTextError escape to the caller.
+// the chosen layout, and for the flow layout reads each ticket's flow. Failures of the
+// data layer and BatchTextError escape to the caller, but for a ticket's flow.
 class TicketRun {
 public:
     TicketRun(data::TDM& dm, data::RemessaQueries& queries, data::TicketTables& tables);

@@ -38,12 +38,12 @@ Printed print(tickets::Layout layout, int barcodeEntry) {
     o.layout = layout;
     o.barcodeEntry = barcodeEntry;
     const tickets::TicketRunResult result = session.run.execute(o);
-    const reports::FixedBarcodePanel panel = tickets::barcodeSettingsOf(o);
+    const layouts::FixedBarcodePanel panel = tickets::barcodeSettingsOf(o);
     tickets::TicketPrinting printing(session, panel);
     Printed p;
     p.rows = session.tables.RxTalao.recordCount();
     p.pages = printing.prepare(result).Generate().document.pages.size();
-    for (const reports::RefusedStub& s : printing.layouts.values.refused)
+    for (const layouts::RefusedStub& s : printing.layouts.values.refused)
         p.refused << QStringLiteral("%1/%2").arg(s.ticket).arg(s.sector);
     return p;
 }

@@ -41,7 +41,7 @@ reports::Document sevenPages() {
     o.tl2 = 48007;
     o.layout = tickets::Layout::Centred;
     const tickets::TicketRunResult result = session.run.execute(o);
-    const reports::FixedBarcodePanel panel = tickets::barcodeSettingsOf(o);
+    const layouts::FixedBarcodePanel panel = tickets::barcodeSettingsOf(o);
     tickets::TicketPrinting printing(session, panel);
     return printing.prepare(result).Generate().document;
 }

@@ -192,7 +192,6 @@ TEST_P(SecondClick, BothPreviewsCloseCleanlyInEitherOrder) {
     tickets::TicketSession session(settings);
     app::TForm1 form(QStringLiteral("128700"));
     app::ReportPreview preview(&form);
-    reports::TReport::setPreviewHost(&preview);
     form.setReportPreview(&preview);
     form.setTicketSession(&session);
     form.pTaloes->Colunado->setChecked(true);
@@ -247,10 +246,42 @@ TEST_P(SecondClick, BothPreviewsCloseCleanlyInEitherOrder) {
     EXPECT_TRUE(preview.openWindows().isEmpty());
     EXPECT_EQ(form.pTaloes->edtObservacao->text(), "ok");
     EXPECT_EQ(form.pTaloes->lblResultado->text(), "30 talões, 190 canhotos");
-    reports::TReport::setPreviewHost(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstOrSecondClosedFirst, SecondClick, ::testing::Bool());
+
+// The preview shows the pages it generated under the name it was given, and tells the
+// report once, when its window is up.
+TEST(ReportPreview, ShowsWhatItGeneratedAndTellsTheReportOnce) {
+    test::qtApp();
+    reports::TReport report(QStringLiteral("Qr3"));
+    report.title = QStringLiteral("10160 - TALÕES DE PRODUÇÃO");
+    auto& detail = report.addBand(QStringLiteral("Talao2"), reports::TReportBandType::rbDetail);
+    detail.height = 317.5;
+    detail.width = 1900;
+    auto& label = detail.add<reports::TReportLabel>(QStringLiteral("RpLabel53"));
+    label.setBounds(0, 0, 400, 50);
+    label.caption = QStringLiteral("TALÃO");
+    int generations = 0;
+    report.BeforePrint = [&](reports::TReport&, bool&) { ++generations; };
+    app::ReportPreview preview;
+    QStringList told;
+    report.AfterPreview = [&](reports::TReport&) {
+        const QList<app::ReportPreviewWindow*> open = preview.openWindows();
+        ASSERT_EQ(open.size(), 1);
+        told << QStringLiteral("%1 generation, %2, %3 pages")
+                    .arg(generations)
+                    .arg(open[0]->isVisible() ? "shown" : "hidden")
+                    .arg(open[0]->pageView()->pageCount());
+        EXPECT_TRUE(open[0]->proposedPdfPath().endsWith(QStringLiteral("/Talões 7 - x.pdf")));
+        EXPECT_EQ(open[0]->windowTitle(), report.title);
+        QTimer::singleShot(0, open[0], &QWidget::close);
+    };
+
+    preview.preview(report, QStringLiteral("Talões 7 - x.pdf"));
+    EXPECT_EQ(told, QStringList{"1 generation, shown, 1 pages"});
+    EXPECT_TRUE(preview.openWindows().isEmpty());
+}
 
 }  // namespace
 

@@ -199,19 +199,13 @@ TEST_F(ReportGeneration, EmptyMasterGivesOnePassWithEmptyValues) {
     EXPECT_EQ(bandCorners(doc, 317.5f)[0].size(), 1u);
     EXPECT_EQ(textsOf(doc.pages[0]), (std::vector<QString>{QStringLiteral("TALÃO")}));
 
-    // Without a window, Preview generates the same pages and then calls AfterPreview.
-    int afterPreview = 0;
-    report.AfterPreview = [&](TReport&) { afterPreview += int(report.lastDocument().pages.size()); };
-    report.Preview();
-    EXPECT_EQ(afterPreview, 1);
-
     report.printIfEmpty = false;
     sub.printIfEmpty = false;
     EXPECT_TRUE(report.Generate().document.pages.empty());
 }
 
-// The flow layout's pattern: the detail's handler closes the flow query, and on a
-// ticket's last stub reopens it for that ticket and enables the flow band.
+// The flow layout's pattern: the detail's handler closes the flow rows, and on a
+// ticket's last stub opens them for that ticket and enables the flow band.
 TEST_F(ReportGeneration, SubDetailOverAQueryReopenedBetweenRows) {
     table.setRows(numberedRows(3));
     table.open();

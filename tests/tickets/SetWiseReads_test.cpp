@@ -4,7 +4,7 @@
 #include "support/TestPaths.h"
 
 #include "firebird/Statement.h"
-#include "reports/TicketReports.h"
+#include "layouts/TicketReports.h"
 #include "tickets/TicketCsv.h"
 #include "tickets/TicketSession.h"
 
@@ -75,8 +75,8 @@ std::vector<Outcome> runEveryLayout(const QString& database, int batch, bool set
     settings.mv = database;
     TicketSession session(settings);
     session.queries.setWiseReads = setWise;
-    reports::FixedBarcodePanel panel;
-    reports::TicketReports layouts({session.tables.RxTalao, session.queries.CdsRemessa, session.queries.IbFluxo}, panel);
+    layouts::FixedBarcodePanel panel;
+    layouts::TicketReports layouts({session.tables.RxTalao, session.queries.CdsRemessa}, panel);
     reports::TReport* reports[] = {&layouts.flow.Qr5, &layouts.centred.Qr3, &layouts.columns.Qr6};
     std::vector<Outcome> out;
     for (Layout layout : {Layout::Flow, Layout::Centred, Layout::Columns}) {
@@ -92,6 +92,7 @@ std::vector<Outcome> runEveryLayout(const QString& database, int batch, bool set
             csv.open(QIODevice::WriteOnly);
             writeCsv(session.tables.RxTalao, csv);
             layouts.flow.Obs3().caption = result.obs3Caption;
+            layouts.flow.setFlows(result.flows);
             layouts.values.Talao = 0;
             o.pages = pageModelBytes(reports[int(layout)]->Generate().document);
         } catch (const std::exception& e) {
@@ -163,6 +164,44 @@ TEST_F(SetWiseReads, SameTicketsAndPagesAsPerTicketStatements) {
         SCOPED_TRACE(c.fixture);
         test::TestDatabase db(QStringLiteral("tickets-setwise"), {QString::fromLatin1(c.fixture)});
         for (int batch : c.batches) expectSameBothWays(db.path(), batch);
+    }
+}
+
+// The run reads every ticket's flow, by either path; a ticket whose flow fails is named
+// with the reason and the others keep theirs. The pages then open no statement.
+TEST_F(SetWiseReads, TheRunReadsEachTicketsFlowAndNamesTheOneThatFails) {
+    test::TestDatabase db(QStringLiteral("tickets-setwise-flows"), {QStringLiteral("tests/tickets/fixtures/setwise.sql")});
+    for (const bool setWise : {false, true}) {
+        SCOPED_TRACE(setWise ? "set-wise" : "per ticket");
+        data::AliasSettings settings;
+        settings.mv = db.path();
+        TicketSession session(settings);
+        session.queries.setWiseReads = setWise;
+        layouts::FixedBarcodePanel panel;
+        layouts::TicketReports layouts({session.tables.RxTalao, session.queries.CdsRemessa}, panel);
+        TicketOptions options;
+        options.batchText = QStringLiteral("930");
+
+        options.layout = Layout::Centred;
+        EXPECT_TRUE(session.run.execute(options).flows.fields().empty());
+
+        options.layout = Layout::Flow;
+        const TicketRunResult result = session.run.execute(options);
+        const std::vector<layouts::FlowFailure> failures = result.flowFailures();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].ticket, 93002);
+        EXPECT_FALSE(failures[0].reason.isEmpty());
+        EXPECT_EQ(result.flows.rowsOf(93002), nullptr);
+        for (const qint64 ticket : {93001, 93003}) {
+            ASSERT_NE(result.flows.rowsOf(ticket), nullptr) << ticket;
+            EXPECT_FALSE(result.flows.rowsOf(ticket)->empty()) << ticket;
+        }
+
+        layouts.flow.setFlows(result.flows);
+        const long before = data::Statement::executions();
+        const reports::Document pages = layouts.flow.Qr5.Generate().document;
+        EXPECT_EQ(data::Statement::executions(), before);
+        EXPECT_FALSE(pages.pages.empty());
     }
 }
 

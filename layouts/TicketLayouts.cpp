@@ -1,4 +1,4 @@
-#include "reports/TicketLayouts.h"
+#include "layouts/TicketLayouts.h"
 
 #include "barcode/Symbology.h"
 #include "barcode/EBarcodeError.h"
@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace brovik::reports {
+namespace brovik::layouts {
+
+using namespace reports;
 
 namespace {
 
@@ -77,4 +79,4 @@ void showSetPiece(TReportItem& caption, TReportItem& number, data::Dataset& rxTa
     }
 }
 
-}  // namespace brovik::reports
+}  // namespace brovik::layouts

@@ -1,11 +1,13 @@
-#include "reports/FlowLayout.h"
+#include "layouts/FlowLayout.h"
 
 #include "dataset/Format.h"
-#include "reports/LayoutItems.h"
+#include "layouts/LayoutItems.h"
 
 #include <exception>
 
-namespace brovik::reports {
+namespace brovik::layouts {
+
+using namespace reports;
 namespace {
 
 constexpr ItemSpec kTalao6Items[] = {
@@ -79,13 +81,12 @@ FlowLayout::FlowRowItems FlowLayout::addFlowRowItems(TReportBand& band, const It
 
 FlowLayout::FlowLayout(const TicketLayoutData& data, const BarcodePanel& panel, TicketWindowValues& values)
     : rxTalao_(data.RxTalao),
-      ibFluxo_(data.IbFluxo),
       panel_(panel),
       values_(values),
       stub_(addStubItems(Talao6, {&data.RxTalao, &data.CdsRemessa})),
       flowRow_(addFlowRowItems(Talao5, {&data.RxTalao, &data.CdsRemessa})) {
     Qr5.dataSet = &data.RxTalao;
-    Qr5.setTables({&data.RxTalao, &data.CdsRemessa, &data.IbFluxo});
+    Qr5.setTables({&data.RxTalao, &data.CdsRemessa, &IbFluxo});
     Qr5.margins = {.top = 50, .bottom = 50, .left = 100, .right = 100};
     Qr5.columns = 2;
     Qr5.title = QStringLiteral("10160 - TALÕES DE PRODUÇÃO COM FLUXO");
@@ -97,7 +98,7 @@ FlowLayout::FlowLayout(const TicketLayoutData& data, const BarcodePanel& panel, 
 
     Talao5.height = 155.4;
     Talao5.width = 949.2;
-    Talao5.dataSet = &data.IbFluxo;
+    Talao5.dataSet = &IbFluxo;
     Talao5.frame.edges = FrameEdge::Bottom;
     Talao5.BeforePrint = [this](TReportBand& b, bool& p) { Talao5BeforePrint(b, p); };
 
@@ -119,6 +120,11 @@ FlowLayout::FlowLayout(const TicketLayoutData& data, const BarcodePanel& panel, 
     setUpTicketControl(BarCode5, 59, 126, 200, 50);
 }
 
+void FlowLayout::setFlows(TicketFlows flows) {
+    flows_ = std::move(flows);
+    IbFluxo.adopt(flows_);
+}
+
 void FlowLayout::Qr5BeforePrint(TReport&, bool&) {
     values_.Talao = 0;
     values_.refused.clear();
@@ -134,9 +140,11 @@ void FlowLayout::Talao6BeforePrint(TReportBand&, bool&) {
         drawStubBarcode(BarCode5, stub_.RpImage1, panel_, values_, rxTalao_);
         showSetPiece(stub_.lCnj5, stub_.cCnj5, rxTalao_);
         Talao5.enabled = false;
-        ibFluxo_.close();
+        IbFluxo.close();
         if (rxTalao_.fieldByName(u"Ult").asBoolean()) {
-            openFlow();
+            // A flow that could not be read skips this stub's column break too, as its
+            // failing query always did.
+            if (!IbFluxo.show(rxTalao_.fieldByName(u"Controle").asLargeInt())) return;
             Talao5.enabled = true;
         }
         if (values_.Talao == 2) {
@@ -147,21 +155,13 @@ void FlowLayout::Talao6BeforePrint(TReportBand&, bool&) {
     }
 }
 
-void FlowLayout::openFlow() {
-    ibFluxo_.setParamValue(u"Qtd", data::Value{rxTalao_.fieldByName(u"quantidade").asFloat()});
-    ibFluxo_.setParamValue(u"MODELO_ID", data::Value{rxTalao_.fieldByName(u"Modelo").asString()});
-    ibFluxo_.setParamValue(u"COR_ID", data::Value{rxTalao_.fieldByName(u"Cor_id").asLargeInt()});
-    ibFluxo_.setParamValue(u"TAMANHO", data::Value{rxTalao_.fieldByName(u"Tamanho_Id").asLargeInt()});
-    ibFluxo_.open();
-}
-
 void FlowLayout::Talao5BeforePrint(TReportBand&, bool&) {
     // Each picture is cleared first: a row whose code cannot be read prints no barcode
     // rather than the previous row's.
     try {
         drawFlowBarcode("F1", flowRow_.CodF1, 0);
         drawFlowBarcode("F2", flowRow_.CodF2, quietZoneShift(flowRow_.RpShape20, flowRow_.CodF2, panel_.vModul()));
-        const bool evenStep = ibFluxo_.fieldByName(u"O2").asLargeInt() > 0;
+        const bool evenStep = IbFluxo.fieldByName(u"O2").asLargeInt() > 0;
         for (TReportItem& item : flowRow_.evenStep) item.enabled = evenStep;
     } catch (const std::exception&) {
     }
@@ -170,7 +170,7 @@ void FlowLayout::Talao5BeforePrint(TReportBand&, bool&) {
 void FlowLayout::drawFlowBarcode(const char* codeField, TReportImage& picture, int shift) {
     picture.clearCanvas();
     bool readable = false;
-    const qint64 code = ibFluxo_.fieldByName(QString::fromLatin1(codeField)).asString().trimmed().toLongLong(&readable);
+    const qint64 code = IbFluxo.fieldByName(QString::fromLatin1(codeField)).asString().trimmed().toLongLong(&readable);
     if (!readable) return;
     const QString text = fmt::formatInteger(u"00000000", rxTalao_.fieldByName(u"Controle").asLargeInt()) +
                          fmt::formatInteger(u"0000", code);
@@ -187,4 +187,4 @@ void FlowLayout::drawFlowBarcode(const char* codeField, TReportImage& picture, i
     BarCode5.encoder().SetLeft(0);
 }
 
-}  // namespace brovik::reports
+}  // namespace brovik::layouts

@@ -1,6 +1,8 @@
-#include "reports/LayoutItems.h"
+#include "layouts/LayoutItems.h"
 
-namespace brovik::reports {
+namespace brovik::layouts {
+
+using namespace reports;
 namespace {
 
 constexpr double kUnitsPerMm = 10;
@@ -65,4 +67,4 @@ void addItems(TReportBand& band, std::span<const ItemSpec> specs, const ItemTabl
     for (const ItemSpec& row : specs) place(addItem(band, row, tables), row.box);
 }
 
-}  // namespace brovik::reports
+}  // namespace brovik::layouts

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace brovik::reports::test {
+namespace brovik::layouts::test {
 namespace {
 
 bool allWhite(const QImage& image, int fromColumn = 0) {
@@ -160,4 +160,4 @@ TEST(FlowRows, ATicketWhoseFlowCannotBeReadPrintsWithoutFlowRows) {
 }
 
 }  // namespace
-}  // namespace brovik::reports::test
+}  // namespace brovik::layouts::test

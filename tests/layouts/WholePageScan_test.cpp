@@ -16,7 +16,7 @@
 #include <functional>
 #include <span>
 
-namespace brovik::reports::test {
+namespace brovik::layouts::test {
 namespace {
 
 // Tickets 15230 (flow 1: ten steps), 152301 (flow 3: nine steps) and 7 (no flow), two,
@@ -189,4 +189,4 @@ TEST(WholePageScan, TheDemoBatchsFlowPagesReadWholeAt300Dpi) {
 }
 
 }  // namespace
-}  // namespace brovik::reports::test
+}  // namespace brovik::layouts::test

@@ -1,13 +1,14 @@
 #include "TicketLayoutFixture.h"
 
 #include "support/TestDatabase.h"
+#include "tickets/TicketFlowsRead.h"
 
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <cmath>
 
-namespace brovik::reports::test {
+namespace brovik::layouts::test {
 namespace {
 
 data::AliasSettings settingsFor(const QString& connectionString) {
@@ -25,7 +26,7 @@ std::vector<data::FieldDef> batchHeaderFields() {
 }  // namespace
 
 QString flowDatabasePath() {
-    static brovik::test::TestDatabase db(QStringLiteral("layouts-flow"), {QStringLiteral("tests/reports/fixtures/flow.sql")});
+    static brovik::test::TestDatabase db(QStringLiteral("layouts-flow"), {QStringLiteral("tests/layouts/fixtures/flow.sql")});
     return db.path();
 }
 
@@ -35,7 +36,7 @@ LayoutFixture::LayoutFixture(const QString& connectionString, int barcodeEntry)
       CdsRemessa(QStringLiteral("CdsRemessa"), batchHeaderFields(),
                  {data::Row{data::Value{QDate(2024, 12, 25)}, data::Value{QStringLiteral("FÁBRICA AÇORES")}}}),
       panel(barcodeEntry),
-      reports({tables.RxTalao, CdsRemessa, q.IbFluxo}, panel) {
+      reports({tables.RxTalao, CdsRemessa}, panel) {
     CdsRemessa.open();
     tables.RxTalao.open();
 }
@@ -69,6 +70,30 @@ void LayoutFixture::setTickets(const std::vector<TicketSpec>& tickets) {
         }
     }
     t.sort(u"Remessa;Oc;Modelo;Controle;Ordem1");
+}
+
+Document LayoutFixture::generate(TReport& report) {
+    if (&report == &reports.flow.Qr5) reports.flow.setFlows(tickets::readTicketFlows(q.IbFluxo, tables.RxTalao));
+    return report.Generate().document;
+}
+
+TicketFlows recordedFlows(const std::map<qint64, int>& read, const std::vector<qint64>& failed) {
+    const auto step = [](const char* name, data::FieldType type, int size = 0) { return fieldOf(QString::fromLatin1(name), type, size); };
+    TicketFlows flows({step("O1", data::FieldType::BigInt), step("F1", data::FieldType::Text, 4),
+                       step("T1", data::FieldType::Float), step("D1", data::FieldType::Text, 30),
+                       step("O2", data::FieldType::BigInt), step("F2", data::FieldType::Text, 4),
+                       step("T2", data::FieldType::Float), step("D2", data::FieldType::Text, 30)});
+    for (const auto& [ticket, count] : read) {
+        std::vector<data::Row> rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back({data::Value{qint64{2 * i + 1}}, data::Value{QStringLiteral("0012")}, data::Value{1.5},
+                            data::Value{QStringLiteral("CORTE %1 %2").arg(ticket).arg(i)}, data::Value{qint64{2 * i + 2}},
+                            data::Value{QStringLiteral("0013")}, data::Value{2.0},
+                            data::Value{QStringLiteral("COSTURA %1 %2").arg(ticket).arg(i)}});
+        flows.addRows(ticket, std::move(rows));
+    }
+    for (const qint64 ticket : failed) flows.addFailure(ticket, QStringLiteral("arithmetic overflow"));
+    return flows;
 }
 
 std::vector<const TextRun*> textRuns(const Page& page, const QString& text) {
@@ -113,4 +138,4 @@ std::multimap<QString, QRectF> pdfWords(const QString& pdf, int page) {
     return words;
 }
 
-}  // namespace brovik::reports::test
+}  // namespace brovik::layouts::test

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "reports/CentredLayout.h"
-#include "reports/FlowLayout.h"
-#include "reports/ColumnsLayout.h"
+#include "layouts/CentredLayout.h"
+#include "layouts/ColumnsLayout.h"
+#include "layouts/FlowLayout.h"
 
-namespace brovik::reports {
+namespace brovik::layouts {
 
 // The three ticket layouts of the main window with the values they share; made once
 // and kept as long as the window, so bitmaps, flags and ID5 carry from one preview to
@@ -20,4 +20,4 @@ public:
     ColumnsLayout columns;
 };
 
-}  // namespace brovik::reports
+}  // namespace brovik::layouts

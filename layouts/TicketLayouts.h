@@ -3,14 +3,13 @@
 #include "barcode/BarcodeType.h"
 #include "barcode/TBarcodeControl.h"
 #include "dataset/Dataset.h"
-#include "dataset/ParamDataset.h"
 #include "reports/CarriedText.h"
 #include "reports/ReportItems.h"
 
 #include <QString>
 #include <vector>
 
-namespace brovik::reports {
+namespace brovik::layouts {
 
 // What the ticket layouts read from the options panel each time they draw a barcode.
 // The window implements it from its panel; the headless export from its options.
@@ -52,14 +51,13 @@ struct TicketWindowValues {
     int Talao = 0;   // tickets begun in the current column of the flow layout
     // The stubs of the last generation that print without a barcode.
     std::vector<RefusedStub> refused;
-    CarriedText carried;
+    reports::CarriedText carried;
 };
 
-// The tables and queries of the window that the layouts print from.
+// The tables of a finished run that the layouts print from.
 struct TicketLayoutData {
     data::Dataset& RxTalao;
     data::Dataset& CdsRemessa;
-    data::ParamDataset& IbFluxo;
 };
 
 // The stub barcode step shared by the three layouts: the symbology from the panel (kept
@@ -67,7 +65,7 @@ struct TicketLayoutData {
 // the bitmap's top-left corner onto a bitmap first cleared to white. A text the symbology
 // refuses, or would carry only in part, leaves the picture blank and is recorded in
 // `values.refused`.
-void drawStubBarcode(barcode::TBarcodeControl& control, TReportImage& picture, const BarcodePanel& panel,
+void drawStubBarcode(barcode::TBarcodeControl& control, reports::TReportImage& picture, const BarcodePanel& panel,
                      TicketWindowValues& values, data::Dataset& rxTalao);
 
 // The ticket controls as stored with the layouts, at their stored place on the band.
@@ -78,19 +76,19 @@ inline constexpr int kQuietZoneModules = 10;
 
 // The bitmap pixels a picture's bars must start right of its left edge so that `line`, a
 // vertical line left of the picture, leaves them their quiet zone; 0 when it does already.
-int quietZoneShift(const TReportItem& line, const TReportImage& picture, int modul);
+int quietZoneShift(const reports::TReportItem& line, const reports::TReportImage& picture, int modul);
 
 // The bitmap rows of a picture above the top of an item that reaches into its box, so that
 // a scanner sweeping the bars' lowest line meets no ink beside them.
-int rowsAbove(const TReportItem& below, const TReportImage& picture);
+int rowsAbove(const reports::TReportItem& below, const reports::TReportImage& picture);
 
 // Draws the control's barcode on the picture's canvas and keeps its bars for printing.
-void drawBars(barcode::TBarcodeControl& control, TReportImage& picture);
+void drawBars(barcode::TBarcodeControl& control, reports::TReportImage& picture);
 
 // "Conj./Peça" and the piece number show only for a piece of a set.
-void showSetPiece(TReportItem& caption, TReportItem& number, data::Dataset& rxTalao);
+void showSetPiece(reports::TReportItem& caption, reports::TReportItem& number, data::Dataset& rxTalao);
 
 // The placement each drawing step gives the control: 10 px inside the bitmap.
-void placeInside(barcode::TBarcodeControl& control, const TReportImage& picture);
+void placeInside(barcode::TBarcodeControl& control, const reports::TReportImage& picture);
 
-}  // namespace brovik::reports
+}  // namespace brovik::layouts

@@ -11,7 +11,7 @@
 #include <functional>
 #include <stdexcept>
 
-namespace brovik::reports::test {
+namespace brovik::layouts::test {
 namespace {
 
 // Values as long as the schema allows, printed beside each other on the stub's last line:
@@ -152,4 +152,4 @@ TEST(TicketLayoutTexts, ThePdfShowsTheLongValuesWhole) {
 }
 
 }  // namespace
-}  // namespace brovik::reports::test
+}  // namespace brovik::layouts::test

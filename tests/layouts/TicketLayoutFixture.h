@@ -5,7 +5,8 @@
 #include "remessa/RemessaQueries.h"
 #include "remessa/TDM.h"
 #include "remessa/TicketTables.h"
-#include "reports/TicketReports.h"
+#include "layouts/TicketReports.h"
+#include "reports/Report.h"
 
 #include <QDate>
 #include <QRectF>
@@ -13,7 +14,10 @@
 #include <map>
 #include <vector>
 
-namespace brovik::reports::test {
+namespace brovik::layouts::test {
+
+using namespace reports;
+using namespace reports::test;
 
 // One ticket: its route becomes one RxTalao row per sector, the last marked Ult.
 struct TicketSpec {
@@ -29,18 +33,19 @@ struct TicketSpec {
     double quantidade = 12.5;
 };
 
-// The embedded database with the flows of tests/reports/fixtures/flow.sql.
+// The embedded database with the flows of tests/layouts/fixtures/flow.sql.
 QString flowDatabasePath();
 
-// The window's tables and the three layouts over them. Without a connection string the
-// flow query cannot open, which only the flow layout notices.
+// The window's tables and the three layouts over them. Without a connection string no
+// ticket's flow can be read, which only the flow layout notices.
 class LayoutFixture {
 public:
     explicit LayoutFixture(const QString& connectionString = QString(), int barcodeEntry = 0);
 
     // Adds the rows of tickets in the order given, then sorts as the run does.
     void setTickets(const std::vector<TicketSpec>& tickets);
-    Document generate(TReport& report) { return report.Generate().document; }
+    // The flow layout's with the flows of the tickets set, read as the run reads them.
+    Document generate(TReport& report);
 
     data::TDM dm;
     data::TicketTables tables;
@@ -49,6 +54,11 @@ public:
     FixedBarcodePanel panel;
     TicketReports reports;
 };
+
+// Flows as the run records them, without a database: `rows` flow rows for each ticket
+// of `read`, row i stepping "CORTE <ticket> <i>" and "COSTURA <ticket> <i>"; `failed`
+// tickets recorded as unreadable.
+TicketFlows recordedFlows(const std::map<qint64, int>& read, const std::vector<qint64>& failed = {});
 
 // The runs of a page that print exactly `text`.
 std::vector<const TextRun*> textRuns(const Page& page, const QString& text);
@@ -59,4 +69,4 @@ std::vector<QImage> pictures(const Page& page);
 // Words of a PDF page as pdftotext places them: text -> box in report units.
 std::multimap<QString, QRectF> pdfWords(const QString& pdf, int page);
 
-}  // namespace brovik::reports::test
+}  // namespace brovik::layouts::test

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace brovik::reports::test {
+namespace brovik::layouts::test {
 namespace {
 
 // The left edge, in report units, of every stub on a page: the "REM/OP" label sits at a
@@ -97,6 +97,30 @@ TEST(FlowLayout, ThreeTicketsGiveTwoSheets) {
     EXPECT_EQ(countText(doc.pages[0], QStringLiteral("Rem.4521/7 Talão 1")), 10) << "5 flow rows per ticket, both halves";
 }
 
+// Every ticket after the first starts the next column, unless its flow could not be read:
+// then it prints without flow rows where it stands, as its failing query always left it,
+// and the column counter it skipped keeps the later tickets in that column too.
+TEST(FlowLayout, AnUnreadFlowSkipsItsTicketsColumnBreak) {
+    const struct {
+        std::vector<qint64> failed;
+        std::vector<std::vector<int>> columnsPerSheet;
+    } cases[] = {
+        {{}, {{100, 1049}, {100}}},
+        {{3}, {{100, 1049, 1049}}},
+        {{2}, {{100, 100, 100}}},
+    };
+    for (const auto& c : cases) {
+        LayoutFixture f;
+        f.setTickets({{.controle = 1, .modelo = "1"}, {.controle = 2, .modelo = "1"}, {.controle = 3, .modelo = "1"}});
+        std::map<qint64, int> read{{1, 1}, {2, 1}, {3, 1}};
+        for (const qint64 ticket : c.failed) read.erase(ticket);
+        f.reports.flow.setFlows(recordedFlows(read, c.failed));
+        std::vector<std::vector<int>> sheets;
+        for (const Page& page : f.reports.flow.Qr5.Generate().document.pages) sheets.push_back(stubColumns(page, 8.3));
+        EXPECT_EQ(sheets, c.columnsPerSheet) << "unread: " << testing::PrintToString(c.failed);
+    }
+}
+
 TEST(FlowLayout, FourStubsAndFiveFlowRowsFitOneColumnFiveAndThirteenDoNot) {
     LayoutFixture f(flowDatabasePath());
     f.setTickets({{.controle = 1, .modelo = "1", .stubs = 4}, {.controle = 2, .modelo = "2", .stubs = 5}, {.controle = 3, .modelo = "4", .stubs = 1}});
@@ -116,4 +140,4 @@ TEST(FlowLayout, FourStubsAndFiveFlowRowsFitOneColumnFiveAndThirteenDoNot) {
 }
 
 }  // namespace
-}  // namespace brovik::reports::test
+}  // namespace brovik::layouts::test

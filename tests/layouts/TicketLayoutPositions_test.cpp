@@ -1,6 +1,6 @@
 #include "TicketLayoutFixture.h"
 
-#include "reports/LayoutItems.h"
+#include "layouts/LayoutItems.h"
 #include "reports/PdfExport.h"
 
 #include <QDir>
@@ -11,7 +11,7 @@
 #include <functional>
 #include <span>
 
-namespace brovik::reports::test {
+namespace brovik::layouts::test {
 namespace {
 
 // A text item of one stub as the layout tables place it: what it prints for the stub
@@ -250,4 +250,4 @@ TEST(TicketLayouts, ExportedPdfKeepsTheTextsWhereThePageModelHasThem) {
 }
 
 }  // namespace
-}  // namespace brovik::reports::test
+}  // namespace brovik::layouts::test

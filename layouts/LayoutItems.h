@@ -6,7 +6,11 @@
 #include <QRgb>
 #include <span>
 
-namespace brovik::reports {
+namespace brovik::layouts {
+
+using reports::LineStyle;
+using reports::TextAlignment;
+using reports::TReportBand;
 
 // The ticket layouts describe their printable items as constant tables of these rows,
 // in drawing order, with positions in millimetres from the band's top-left corner.
@@ -26,9 +30,9 @@ struct ItemFont {
 };
 
 struct ItemSpec {
-    const char* name;
-    ItemKind kind;
-    ItemBox box;
+    const char* name = nullptr;
+    ItemKind kind = ItemKind::Rectangle;
+    ItemBox box = {};
     ItemFont font = {};
     TextAlignment alignment = TextAlignment::Left;
     ItemSizing sizing = ItemSizing::OneLine;
@@ -54,24 +58,42 @@ inline constexpr ItemSource kTalao = ItemSource::RxTalao, kCds = ItemSource::Cds
 constexpr ItemFont font(const char* face, double points, bool bold, QRgb color = 0xff000000) {
     return {face, points, bold, color};
 }
-constexpr ItemSpec rectangle(const char* name, ItemBox box, QRgb fill) {
-    return {.name = name, .kind = ItemKind::Rectangle, .box = box, .fill = fill};
+// What an item prints, before a name and a box place it.
+constexpr ItemSpec rectangle(QRgb fill) { return {.kind = ItemKind::Rectangle, .fill = fill}; }
+constexpr ItemSpec verticalLine(LineStyle style) { return {.kind = ItemKind::VerticalLine, .lineStyle = style}; }
+constexpr ItemSpec image() { return {.kind = ItemKind::Image}; }
+constexpr ItemSpec label(ItemFont f, TextAlignment a, ItemSizing s, const char16_t* caption) {
+    return {.kind = ItemKind::Label, .font = f, .alignment = a, .sizing = s, .text = caption};
 }
+constexpr ItemSpec field(ItemFont f, TextAlignment a, ItemSizing s, ItemSource source, const char* fieldName,
+                         const char* mask) {
+    return {.kind = ItemKind::FieldText, .font = f, .alignment = a, .sizing = s, .source = source, .field = fieldName,
+            .mask = mask};
+}
+constexpr ItemSpec expression(ItemFont f, TextAlignment a, ItemSizing s, const char16_t* expr) {
+    return {.kind = ItemKind::ExpressionText, .font = f, .alignment = a, .sizing = s, .text = expr};
+}
+
+constexpr ItemSpec placed(const char* name, ItemBox box, ItemSpec spec) {
+    spec.name = name;
+    spec.box = box;
+    return spec;
+}
+constexpr ItemSpec rectangle(const char* name, ItemBox box, QRgb fill) { return placed(name, box, rectangle(fill)); }
 constexpr ItemSpec verticalLine(const char* name, ItemBox box, LineStyle style) {
-    return {.name = name, .kind = ItemKind::VerticalLine, .box = box, .lineStyle = style};
+    return placed(name, box, verticalLine(style));
 }
-constexpr ItemSpec image(const char* name, ItemBox box) { return {.name = name, .kind = ItemKind::Image, .box = box}; }
+constexpr ItemSpec image(const char* name, ItemBox box) { return placed(name, box, image()); }
 constexpr ItemSpec label(const char* name, ItemBox box, ItemFont f, TextAlignment a, ItemSizing s, const char16_t* caption) {
-    return {.name = name, .kind = ItemKind::Label, .box = box, .font = f, .alignment = a, .sizing = s, .text = caption};
+    return placed(name, box, label(f, a, s, caption));
 }
 constexpr ItemSpec field(const char* name, ItemBox box, ItemFont f, TextAlignment a, ItemSizing s, ItemSource source,
                          const char* fieldName, const char* mask) {
-    return {.name = name, .kind = ItemKind::FieldText, .box = box, .font = f, .alignment = a, .sizing = s,
-            .source = source, .field = fieldName, .mask = mask};
+    return placed(name, box, field(f, a, s, source, fieldName, mask));
 }
 constexpr ItemSpec expression(const char* name, ItemBox box, ItemFont f, TextAlignment a, ItemSizing s,
                               const char16_t* expr) {
-    return {.name = name, .kind = ItemKind::ExpressionText, .box = box, .font = f, .alignment = a, .sizing = s, .text = expr};
+    return placed(name, box, expression(f, a, s, expr));
 }
 
 // The tables field texts read.
@@ -83,4 +105,4 @@ struct ItemTables {
 // Adds the items of a table to a band, in table order.
 void addItems(TReportBand& band, std::span<const ItemSpec> specs, const ItemTables& tables);
 
-}  // namespace brovik::reports
+}  // namespace brovik::layouts
