@@ -18,6 +18,10 @@ QString ofRun(const tickets::TicketRunResult& result, int stubs, const QString& 
     return counted(result.tickets, "talão", "talões") + QStringLiteral(", ") + counted(stubs, "canhoto", "canhotos");
 }
 
+QString ofCancelled(const tickets::TicketRunResult& result, int stubs) {
+    return QStringLiteral("Visualização cancelada (%1)").arg(ofRun(result, stubs, QString()));
+}
+
 QString ofFailure(std::exception_ptr failure, const QString& batchText) {
     try {
         std::rethrow_exception(failure);

@@ -12,9 +12,16 @@ namespace brovik::app {
 
 class ReportPreviewWindow;
 
+// What a preview is called: its window title and the file name it proposes for a PDF.
+struct PreviewNames {
+    QString title;    // "Remessa 128700 - Com Fluxo de Produção"
+    QString pdfName;  // "Talões 128700 - Com Fluxo de Produção.pdf"
+};
+
 // The window's preview: generates a report's pages (with a progress dialog and Cancel
-// when it takes more than half a second), shows them maximised at page width in a window
-// of their own, and returns when that window closes. The window has its own event loop,
+// when it takes more than half a second), shows them at page width in a window of their
+// own, maximised, or offset from the previews still open, and returns when that window
+// closes. The window has its own event loop,
 // so the rest of the program stays usable meanwhile; a second preview may open beside
 // the first.
 class ReportPreview {
@@ -25,8 +32,8 @@ public:
     ReportPreview(const ReportPreview&) = delete;
     ReportPreview& operator=(const ReportPreview&) = delete;
 
-    // `pdfName`: the file name the window proposes when saving as PDF.
-    void preview(reports::TReport& report, const QString& pdfName);
+    // False when the generation was cancelled and nothing was shown.
+    bool preview(reports::TReport& report, const PreviewNames& names);
     // The user's click: the half second before the progress dialog counts from here,
     // not from the start of the page generation that follows the ticket run.
     void startTiming() { clicked_.start(); }
@@ -36,6 +43,8 @@ public:
     void closeAll();
 
 private:
+    void show(ReportPreviewWindow& window, int alreadyOpen);
+
     QWidget* parent_;
     QElapsedTimer clicked_;
     QList<QPointer<ReportPreviewWindow>> windows_;

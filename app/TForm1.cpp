@@ -28,12 +28,13 @@ struct BusyCursor {
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-// "Talões 128700 - Com Fluxo de Produção.pdf": the batch and the layout as the panel names it.
-QString pdfNameFor(const TaloesPanel& panel, const tickets::TicketOptions& options) {
+// The batch and the layout as the panel names it.
+PreviewNames previewNamesFor(const TaloesPanel& panel, const tickets::TicketOptions& options) {
     const QRadioButton* layout = options.layout == tickets::Layout::Centred   ? panel.Centralizado
                                  : options.layout == tickets::Layout::Columns ? panel.Colunado
                                                                               : panel.TF;
-    return QStringLiteral("Talões %1 - %2.pdf").arg(tickets::batchNumber(options.batchText)).arg(layout->text());
+    const QString named = QStringLiteral("%1 - %2").arg(tickets::batchNumber(options.batchText)).arg(layout->text());
+    return {QStringLiteral("Remessa ") + named, QStringLiteral("Talões %1.pdf").arg(named)};
 }
 
 }  // namespace
@@ -137,7 +138,8 @@ void TForm1::runAndPreview() {
     pTaloes->showOutcome(click_outcome::ofRun(lastRun_, stubs, options.batchText));
     if (lastRun_.outcome != tickets::TicketRunResult::Outcome::Completed || !preview_) return;
     // Returns when the preview closes; the preview keeps the window's events flowing.
-    preview_->preview(printing_->prepare(lastRun_), pdfNameFor(*pTaloes, options));
+    if (!preview_->preview(printing_->prepare(lastRun_), previewNamesFor(*pTaloes, options)))
+        pTaloes->showOutcome(click_outcome::ofCancelled(lastRun_, stubs));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -11,15 +11,17 @@ fresh_debian_make ca-certificates git sudo
 echo "== clone into /root/brovik"
 git clone -q "$PWD" "$fresh_root/root/brovik"
 
+# The whole logs stay after the fresh system is gone.
+logs=$(mktemp -d /var/tmp/brovik-fresh-logs.XXXXXX)
 statuses=()
 for command in "sudo ./run.sh" "sudo ./test.sh"; do
   echo "== $command"
-  log=$fresh_root/root/$(echo "$command" | tr -c 'a-z' '_').log
+  log=$logs/$(echo "$command" | tr -cs 'a-z' '-' | sed 's/^-//; s/-$//').log
   status=0
   SECONDS=0
   in_fresh "cd /root/brovik && $command" </dev/null >"$log" 2>&1 || status=$?
   tail -n 15 "$log"
-  echo "== $command: exit status $status after $SECONDS s"
+  echo "== $command: exit status $status after $SECONDS s (whole log: $log)"
   statuses+=("$status")
 done
 

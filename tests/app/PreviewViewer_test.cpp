@@ -2,10 +2,19 @@
 // toolbar however narrow the screen.
 #include "QtTestApp.h"
 
+#include "reports/ReportFixtures.h"
+
 #include "app/ReportPageView.h"
+#include "app/ReportPreview.h"
 #include "app/ReportPreviewWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -81,3 +90,40 @@ TEST_F(PreviewViewer, EveryToolReachableOnNarrowScreens) {
 }
 
 }  // namespace
+
+// Cancelar in the progress of a long generation: no preview opens, and the caller hears
+// that nothing was shown, so the panel can say the run was cancelled.
+TEST(PreviewCancel, CancelledGenerationOpensNothing) {
+    test::qtApp();
+    reports::test::TestTable table(QStringLiteral("RxTalao"), {reports::test::intField(QStringLiteral("Controle"))});
+    std::vector<data::Row> rows(400);
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = {data::Value{qint64(i)}};
+    table.setRows(std::move(rows));
+    table.open();
+    reports::TReport report(QStringLiteral("Qr"));
+    report.dataSet = &table;
+    report.setTables({&table});
+    auto& detail = report.addBand(QStringLiteral("Talao2"), reports::TReportBandType::rbDetail);
+    detail.height = 300;
+    detail.width = 1900;
+    detail.BeforePrint = [](reports::TReportBand&, bool&) { QThread::msleep(10); };  // 4 s in all
+
+    app::ReportPreview preview;
+    preview.startTiming();
+    bool pressed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible() && !pressed) {
+                pressed = true;
+                QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+            }
+    });
+    poll.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(preview.preview(report, {QStringLiteral("Remessa 1 - x"), QStringLiteral("x.pdf")}));
+    EXPECT_TRUE(pressed) << "no progress dialog to cancel";
+    EXPECT_LT(clock.elapsed(), 3000) << "the generation went on after Cancelar";
+    EXPECT_TRUE(preview.openWindows().isEmpty());
+}

@@ -203,6 +203,7 @@ TEST_P(SecondClick, BothPreviewsCloseCleanlyInEitherOrder) {
         EXPECT_EQ(first->parentWidget(), nullptr);
         EXPECT_EQ(first->windowHandle()->transientParent(), nullptr);
         EXPECT_TRUE(first->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(first->windowTitle(), QStringLiteral("Remessa 128700 - Três Colunas por Folha"));
         form.raise();  // the panel comes above the preview
         events << "first open";
         first->grab().save(QDir(QString::fromUtf8(test::kBinaryDir)).filePath(QStringLiteral("preview-window.png")));
@@ -216,6 +217,10 @@ TEST_P(SecondClick, BothPreviewsCloseCleanlyInEitherOrder) {
     const auto secondOpened = [&] {
         const auto open = preview.openWindows();
         EXPECT_EQ(open.size(), 2);
+        // The second names its own layout and does not hide the first exactly.
+        EXPECT_EQ(open[1]->windowTitle(), QStringLiteral("Remessa 128700 - Com Fluxo de Produção"));
+        EXPECT_FALSE(open[1]->windowState() & Qt::WindowMaximized);
+        EXPECT_NE(open[1]->geometry().topLeft(), open[0]->geometry().topLeft());
         events << "second open";
         QTest::keyClicks(form.pTaloes->edtObservacao, "Ok");  // the panel still answers
         (firstClosesFirst ? open[0] : open[1])->close();
@@ -274,11 +279,11 @@ TEST(ReportPreview, ShowsWhatItGeneratedAndTellsTheReportOnce) {
                     .arg(open[0]->isVisible() ? "shown" : "hidden")
                     .arg(open[0]->pageView()->pageCount());
         EXPECT_TRUE(open[0]->proposedPdfPath().endsWith(QStringLiteral("/Talões 7 - x.pdf")));
-        EXPECT_EQ(open[0]->windowTitle(), report.title);
+        EXPECT_EQ(open[0]->windowTitle(), QStringLiteral("Remessa 7 - x"));
         QTimer::singleShot(0, open[0], &QWidget::close);
     };
 
-    preview.preview(report, QStringLiteral("Talões 7 - x.pdf"));
+    EXPECT_TRUE(preview.preview(report, {QStringLiteral("Remessa 7 - x"), QStringLiteral("Talões 7 - x.pdf")}));
     EXPECT_EQ(told, QStringList{"1 generation, shown, 1 pages"});
     EXPECT_TRUE(preview.openWindows().isEmpty());
 }
