@@ -5,7 +5,7 @@
 #include "app/TForm1.h"
 #include "app/TKelHandleException.h"
 #include "dataset/Format.h"
-#include "remessa/AliasConfiguration.h"
+#include "config/AliasConfiguration.h"
 #include "tickets/TicketSession.h"
 
 #include <QFileInfo>

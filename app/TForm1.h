@@ -1,6 +1,6 @@
 #pragma once
 
-#include "remessa/AliasSettings.h"
+#include "config/AliasSettings.h"
 #include "tickets/TicketOptions.h"
 #include "tickets/TicketSession.h"
 

@@ -3,7 +3,7 @@
 #include "dataset/DataError.h"
 #include "dataset/Format.h"
 #include "firebird/ClientError.h"
-#include "remessa/AliasConfiguration.h"
+#include "config/AliasConfiguration.h"
 #include "reports/PdfExport.h"
 #include "tickets/DocumentPrinting.h"
 #include "tickets/TicketCsv.h"

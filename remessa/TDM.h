@@ -1,6 +1,6 @@
 #pragma once
 
-#include "remessa/AliasSettings.h"
+#include "config/AliasSettings.h"
 #include "firebird/Connection.h"
 #include "remessa/Query.h"
 #include "firebird/Transaction.h"

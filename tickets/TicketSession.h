@@ -1,6 +1,6 @@
 #pragma once
 
-#include "remessa/AliasSettings.h"
+#include "config/AliasSettings.h"
 #include "remessa/RemessaQueries.h"
 #include "remessa/TDM.h"
 #include "remessa/TicketTables.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataTestSupport.h"
+#include "support/DataTestSupport.h"
 
 #include "remessa/RemessaQueries.h"
 #include "remessa/TDM.h"

@@ -1,6 +1,6 @@
 #include "support/TestDatabase.h"
 
-#include "remessa/AliasSettings.h"
+#include "config/AliasSettings.h"
 #include "tickets/TicketSession.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "remessa/IniFile.h"
+#include "config/IniFile.h"
 
 #include "firebird/Win1252.h"
 

@@ -1,6 +1,6 @@
-#include "remessa/AliasConfiguration.h"
+#include "config/AliasConfiguration.h"
 
-#include "remessa/IniFile.h"
+#include "config/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "support/QtPrinters.h"
 #include "support/TestDatabase.h"
 
-#include "remessa/AliasSettings.h"
+#include "config/AliasSettings.h"
 #include "dataset/Dataset.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
-#include "remessa/AliasConfiguration.h"
-#include "remessa/IniFile.h"
+#include "config/AliasConfiguration.h"
+#include "config/IniFile.h"
 
 #include <QDir>
 #include <QFile>
