@@ -37,8 +37,8 @@ public:
     tickets::TicketOptions panelValues() const;
 
     // Where start-up hands the configuration over, once read; the run reads it back.
-    void setAliasSettings(const data::AliasSettings& settings) { aliasSettings_ = settings; }
-    const data::AliasSettings& aliasSettings() const { return aliasSettings_; }
+    void setAliasSettings(const config::AliasSettings& settings) { aliasSettings_ = settings; }
+    const config::AliasSettings& aliasSettings() const { return aliasSettings_; }
 
     // The data the run works on; set by start-up once the configuration is read. The
     // layouts print from its tables, so it must outlive the window.
@@ -65,7 +65,7 @@ private:
     void adoptFrame();
     void runAndPreview();
 
-    data::AliasSettings aliasSettings_;
+    config::AliasSettings aliasSettings_;
     tickets::TicketSession* session_ = nullptr;
     ReportPreview* preview_ = nullptr;
     std::unique_ptr<PanelBarcodeSettings> barcodeSettings_;

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace brovik::data {
+namespace brovik::config {
 
 QString executablePath() {
     const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
@@ -39,4 +39,4 @@ std::optional<AliasSettings> readAliasSettings(const QString& path) {
     return aliasSettingsFrom(*ini);
 }
 
-}  // namespace brovik::data
+}  // namespace brovik::config

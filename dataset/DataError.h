@@ -3,7 +3,7 @@
 #include <QString>
 #include <stdexcept>
 
-namespace brovik::data {
+namespace brovik::dataset {
 
 // Every failure of the data layer: the text is what the failure log and stderr show.
 class DataError : public std::runtime_error {
@@ -17,4 +17,4 @@ private:
     QString message_;
 };
 
-}  // namespace brovik::data
+}  // namespace brovik::dataset

@@ -10,7 +10,7 @@
 // The program's one way of turning numbers and dates into text, after the plant's
 // regional settings: dates as dd/mm/yyyy, decimal comma, thousands point, Portuguese
 // day and month names.
-namespace brovik::fmt {
+namespace brovik::dataset::fmt {
 
 struct RegionalSettings {
     QChar decimalSeparator;
@@ -46,4 +46,4 @@ QString formatDate(QStringView pattern, const QDate& value);
 // separator, no trailing zeros and no decimal comma for whole numbers.
 QString generalNumber(double value);
 
-}  // namespace brovik::fmt
+}  // namespace brovik::dataset::fmt

@@ -3,7 +3,7 @@
 #include <QString>
 #include <stdexcept>
 
-namespace brovik::data {
+namespace brovik::firebird {
 
 // A failure of the client layer that the library did not report itself: a parameter
 // value the statement cannot take, a transaction used before it started.
@@ -18,4 +18,4 @@ private:
     QString message_;
 };
 
-}  // namespace brovik::data
+}  // namespace brovik::firebird

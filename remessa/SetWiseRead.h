@@ -2,7 +2,7 @@
 
 #include "remessa/Query.h"
 
-namespace brovik::data {
+namespace brovik::remessa {
 
 // The rows a per-key query gives for every key of a batch, read in one execution: an
 // EXECUTE BLOCK loops over the keys and runs the query's own text for each, so the rows,
@@ -13,4 +13,4 @@ namespace brovik::data {
 // be declared (the caller then runs the query key by key).
 PrefetchedRows readSetWise(Query& perKey, const QString& keySql, qint64 batch);
 
-}  // namespace brovik::data
+}  // namespace brovik::remessa

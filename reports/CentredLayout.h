@@ -34,7 +34,7 @@ private:
     };
     static StubItems addStubItems(TReportBand& band, const ItemTables& tables);
 
-    data::Dataset& rxTalao_;
+    dataset::Dataset& rxTalao_;
     const BarcodePanel& panel_;
     TicketWindowValues& values_;
     StubItems stub_;

@@ -148,10 +148,10 @@ void FlowLayout::Talao6BeforePrint(TReportBand&, bool&) {
 }
 
 void FlowLayout::openFlow() {
-    ibFluxo_.setParamValue(u"Qtd", data::Value{rxTalao_.fieldByName(u"quantidade").asFloat()});
-    ibFluxo_.setParamValue(u"MODELO_ID", data::Value{rxTalao_.fieldByName(u"Modelo").asString()});
-    ibFluxo_.setParamValue(u"COR_ID", data::Value{rxTalao_.fieldByName(u"Cor_id").asLargeInt()});
-    ibFluxo_.setParamValue(u"TAMANHO", data::Value{rxTalao_.fieldByName(u"Tamanho_Id").asLargeInt()});
+    ibFluxo_.setParamValue(u"Qtd", dataset::Value{rxTalao_.fieldByName(u"quantidade").asFloat()});
+    ibFluxo_.setParamValue(u"MODELO_ID", dataset::Value{rxTalao_.fieldByName(u"Modelo").asString()});
+    ibFluxo_.setParamValue(u"COR_ID", dataset::Value{rxTalao_.fieldByName(u"Cor_id").asLargeInt()});
+    ibFluxo_.setParamValue(u"TAMANHO", dataset::Value{rxTalao_.fieldByName(u"Tamanho_Id").asLargeInt()});
     ibFluxo_.open();
 }
 
@@ -172,8 +172,8 @@ void FlowLayout::drawFlowBarcode(const char* codeField, TReportImage& picture, i
     bool readable = false;
     const qint64 code = ibFluxo_.fieldByName(QString::fromLatin1(codeField)).asString().trimmed().toLongLong(&readable);
     if (!readable) return;
-    const QString text = fmt::formatInteger(u"00000000", rxTalao_.fieldByName(u"Controle").asLargeInt()) +
-                         fmt::formatInteger(u"0000", code);
+    const QString text = dataset::fmt::formatInteger(u"00000000", rxTalao_.fieldByName(u"Controle").asLargeInt()) +
+                         dataset::fmt::formatInteger(u"0000", code);
     try {
         BarCode5.SetTyp(barcode::TBarcodeType::bcCode_2_5_interleaved);
         BarCode5.SetRatio(panel_.vRatio());

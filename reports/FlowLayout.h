@@ -57,8 +57,8 @@ private:
     // `shift`: bitmap pixels the bars start right of the picture's left edge.
     void drawFlowBarcode(const char* codeField, TReportImage& picture, int shift);
 
-    data::Dataset& rxTalao_;
-    data::ParamDataset& ibFluxo_;
+    dataset::Dataset& rxTalao_;
+    dataset::ParamDataset& ibFluxo_;
     const BarcodePanel& panel_;
     TicketWindowValues& values_;
     StubItems stub_;

@@ -57,9 +57,9 @@ struct TicketWindowValues {
 
 // The tables and queries of the window that the layouts print from.
 struct TicketLayoutData {
-    data::Dataset& RxTalao;
-    data::Dataset& CdsRemessa;
-    data::ParamDataset& IbFluxo;
+    dataset::Dataset& RxTalao;
+    dataset::Dataset& CdsRemessa;
+    dataset::ParamDataset& IbFluxo;
 };
 
 // The stub barcode step shared by the three layouts: the symbology from the panel (kept
@@ -68,7 +68,7 @@ struct TicketLayoutData {
 // refuses, or would carry only in part, leaves the picture blank and is recorded in
 // `values.refused`.
 void drawStubBarcode(barcode::TBarcodeControl& control, TReportImage& picture, const BarcodePanel& panel,
-                     TicketWindowValues& values, data::Dataset& rxTalao);
+                     TicketWindowValues& values, dataset::Dataset& rxTalao);
 
 // The ticket controls as stored with the layouts, at their stored place on the band.
 void setUpTicketControl(barcode::TBarcodeControl& control, int left, int top, int width, int height);
@@ -88,7 +88,7 @@ int rowsAbove(const TReportItem& below, const TReportImage& picture);
 void drawBars(barcode::TBarcodeControl& control, TReportImage& picture);
 
 // "Conj./Peça" and the piece number show only for a piece of a set.
-void showSetPiece(TReportItem& caption, TReportItem& number, data::Dataset& rxTalao);
+void showSetPiece(TReportItem& caption, TReportItem& number, dataset::Dataset& rxTalao);
 
 // The placement each drawing step gives the control: 10 px inside the bitmap.
 void placeInside(barcode::TBarcodeControl& control, const TReportImage& picture);

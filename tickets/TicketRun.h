@@ -5,11 +5,11 @@
 #include <QString>
 #include <stdexcept>
 
-namespace brovik::data {
+namespace brovik::remessa {
 class TDM;
 class RemessaQueries;
 struct TicketTables;
-}  // namespace brovik::data
+}  // namespace brovik::remessa
 
 namespace brovik::tickets {
 
@@ -39,7 +39,7 @@ struct TicketRunResult {
 // the chosen layout. Failures of the data layer and BatchTextError escape to the caller.
 class TicketRun {
 public:
-    TicketRun(data::TDM& dm, data::RemessaQueries& queries, data::TicketTables& tables);
+    TicketRun(remessa::TDM& dm, remessa::RemessaQueries& queries, remessa::TicketTables& tables);
 
     TicketRunResult execute(const TicketOptions& options);
 
@@ -54,9 +54,9 @@ private:
     void insertStep(int ordemD);
     QString productCode();
 
-    data::TDM& dm_;
-    data::RemessaQueries& q_;
-    data::TicketTables& t_;
+    remessa::TDM& dm_;
+    remessa::RemessaQueries& q_;
+    remessa::TicketTables& t_;
 };
 
 // The batch number a text stands for, as a whole number; BatchTextError otherwise.

@@ -10,16 +10,16 @@
 namespace brovik::reports::test {
 namespace {
 
-data::AliasSettings settingsFor(const QString& connectionString) {
-    data::AliasSettings s;
+config::AliasSettings settingsFor(const QString& connectionString) {
+    config::AliasSettings s;
     s.mv = connectionString;
     return s;
 }
 
-std::vector<data::FieldDef> batchHeaderFields() {
-    data::FieldDef date = fieldOf(QStringLiteral("DATA_PREVISAO"), data::FieldType::Date);
+std::vector<dataset::FieldDef> batchHeaderFields() {
+    dataset::FieldDef date = fieldOf(QStringLiteral("DATA_PREVISAO"), dataset::FieldType::Date);
     date.displayFormat = QStringLiteral("dd/mm/yyyy");
-    return {date, fieldOf(QStringLiteral("EMPRESA_NOMEFANTASIA"), data::FieldType::Text, 20)};
+    return {date, fieldOf(QStringLiteral("EMPRESA_NOMEFANTASIA"), dataset::FieldType::Text, 20)};
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ LayoutFixture::LayoutFixture(const QString& connectionString, int barcodeEntry)
     : dm(settingsFor(connectionString)),
       q(dm, tables),
       CdsRemessa(QStringLiteral("CdsRemessa"), batchHeaderFields(),
-                 {data::Row{data::Value{QDate(2024, 12, 25)}, data::Value{QStringLiteral("FÁBRICA AÇORES")}}}),
+                 {dataset::Row{dataset::Value{QDate(2024, 12, 25)}, dataset::Value{QStringLiteral("FÁBRICA AÇORES")}}}),
       panel(barcodeEntry),
       reports({tables.RxTalao, CdsRemessa, q.IbFluxo}, panel) {
     CdsRemessa.open();

@@ -42,9 +42,9 @@ public:
     void setTickets(const std::vector<TicketSpec>& tickets);
     Document generate(TReport& report) { return report.Generate().document; }
 
-    data::TDM dm;
-    data::TicketTables tables;
-    data::RemessaQueries q;
+    remessa::TDM dm;
+    remessa::TicketTables tables;
+    remessa::RemessaQueries q;
     TestTable CdsRemessa;
     FixedBarcodePanel panel;
     TicketReports reports;

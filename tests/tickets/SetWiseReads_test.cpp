@@ -71,7 +71,7 @@ struct Outcome {
 };
 
 std::vector<Outcome> runEveryLayout(const QString& database, int batch, bool setWise) {
-    data::AliasSettings settings;
+    config::AliasSettings settings;
     settings.mv = database;
     TicketSession session(settings);
     session.queries.setWiseReads = setWise;
@@ -85,7 +85,7 @@ std::vector<Outcome> runEveryLayout(const QString& database, int batch, bool set
         options.batchText = QString::number(batch);
         options.layout = layout;
         options.remark = QStringLiteral("urgente");
-        const long before = data::Statement::executions();
+        const long before = firebird::Statement::executions();
         try {
             const TicketRunResult result = session.run.execute(options);
             QBuffer csv(&o.csv);
@@ -97,7 +97,7 @@ std::vector<Outcome> runEveryLayout(const QString& database, int batch, bool set
         } catch (const std::exception& e) {
             o.failure = QString::fromUtf8(e.what());
         }
-        o.executions = data::Statement::executions() - before;
+        o.executions = firebird::Statement::executions() - before;
         out.push_back(std::move(o));
     }
     return out;
