@@ -26,7 +26,6 @@ std::unique_ptr<tickets::TicketSession> createDataModule(TForm1& form, TKelHandl
     dataset::fmt::applyRegionalSettings();
     const std::optional<config::AliasSettings> settings = config::readAliasSettings(aliasIniPath(arguments));
     if (!settings) return nullptr;
-    form.setAliasSettings(*settings);
     auto session = std::make_unique<tickets::TicketSession>(*settings);
     logger.setCloseConnections([s = session.get()] { s->closeConnections(); });
     form.setTicketSession(session.get());

@@ -1,8 +1,7 @@
 #include "app/TKelHandleException.h"
 
 #include "firebird/Win1252.h"
-#include "dataset/DataError.h"
-#include "firebird/ClientError.h"
+#include "dataset/DatabaseError.h"
 #include "dataset/Format.h"
 
 #include <QApplication>
@@ -39,10 +38,8 @@ std::pair<QString, QString> formOf(const QObject* sender) {
 }  // namespace
 
 FailureInfo FailureInfo::of(const std::exception& failure) {
-    if (const auto* data = dynamic_cast<const dataset::DataError*>(&failure))
-        return {QString::fromLatin1(data->className()), data->message()};
-    if (const auto* client = dynamic_cast<const firebird::ClientError*>(&failure))
-        return {QString::fromLatin1(client->className()), client->message()};
+    if (const auto* database = dynamic_cast<const dataset::DatabaseError*>(&failure))
+        return {QString::fromLatin1(database->className()), database->message()};
     return {QStringLiteral("Exception"), QString::fromUtf8(failure.what())};
 }
 

@@ -1,8 +1,7 @@
 #include "cli/HeadlessExport.h"
 
-#include "dataset/DataError.h"
+#include "dataset/DatabaseError.h"
 #include "dataset/Format.h"
-#include "firebird/ClientError.h"
 #include "config/AliasConfiguration.h"
 #include "reports/PdfExport.h"
 #include "tickets/DocumentPrinting.h"
@@ -105,9 +104,7 @@ HeadlessOutcome exportTickets(const CommandLine& commandLine, const config::Alia
     } catch (const tickets::BatchTextError&) {
         return failure(kExitBatchText,
                        QStringLiteral("the batch \"%1\" is not a whole number").arg(commandLine.options.batchText));
-    } catch (const firebird::ClientError& e) {
-        return failure(kExitDatabase, QStringLiteral("database failure: %1").arg(e.message()));
-    } catch (const dataset::DataError& e) {
+    } catch (const dataset::DatabaseError& e) {
         return failure(kExitDatabase, QStringLiteral("database failure: %1").arg(e.message()));
     }
 }

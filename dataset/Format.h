@@ -26,7 +26,8 @@ struct RegionalSettings {
 
 // The settings in force (the plant's, from the start of the program).
 const RegionalSettings& regional();
-// Puts the plant's settings in force; called once by the data module at start-up.
+// Puts the plant's settings in force. Start-up, the headless export and every data module
+// call it; calling it again changes nothing.
 void applyRegionalSettings();
 
 // Number patterns: "0" a digit with zero fill, "#" an optional digit, "." the place of

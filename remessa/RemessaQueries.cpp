@@ -1,7 +1,6 @@
 #include "remessa/RemessaQueries.h"
 
 #include "dataset/DataError.h"
-#include "firebird/ClientError.h"
 #include "dataset/Format.h"
 #include "remessa/RemessaCalcFields.h"
 #include "remessa/SetWiseRead.h"
@@ -59,9 +58,7 @@ const QString kFlowKeys = QStringLiteral(
 void prefetch(Query& q, const QString& keySql, int remessa) {
     try {
         q.setPrefetched(readSetWise(q, keySql, remessa));
-    } catch (const firebird::ClientError&) {
-        q.clearPrefetched();
-    } catch (const dataset::DataError&) {
+    } catch (const dataset::DatabaseError&) {
         q.clearPrefetched();
     }
 }

@@ -1,56 +1,14 @@
 #include "remessa/SetWiseRead.h"
 
-#include "dataset/DataError.h"
-#include "firebird/FbApi.h"
-#include "firebird/Statement.h"
 #include "dataset/Value.h"
+#include "firebird/ColumnDeclaration.h"
+#include "firebird/Statement.h"
 
 #include <QSet>
 #include <algorithm>
-#include <array>
 
 namespace brovik::remessa {
 namespace {
-
-struct CharSet {
-    unsigned id;
-    const char* name;
-    unsigned bytesPerChar;
-};
-constexpr std::array<CharSet, 6> kCharSets = {{
-    {0, "NONE", 1}, {1, "OCTETS", 1}, {2, "ASCII", 1}, {3, "UNICODE_FSS", 3}, {4, "UTF8", 4}, {53, "WIN1252", 1},
-}};
-
-QString textType(const char* kind, const firebird::ColumnInfo& c) {
-    for (const CharSet& cs : kCharSets)
-        if (cs.id == c.charSet)
-            return QStringLiteral("%1(%2) CHARACTER SET %3").arg(QLatin1String(kind)).arg(c.length / cs.bytesPerChar).arg(QLatin1String(cs.name));
-    throw dataset::DataError(QStringLiteral("Set-wise read: character set %1 of '%2' is not known").arg(c.charSet).arg(c.name));
-}
-
-QString exactType(const char* integer, int precision, const firebird::ColumnInfo& c) {
-    if (c.scale == 0) return QLatin1String(integer);
-    return QStringLiteral("NUMERIC(%1,%2)").arg(precision).arg(c.scale);
-}
-
-// The declaration that carries a column's values unchanged.
-QString declaredType(const firebird::ColumnInfo& c) {
-    switch (c.sqlType) {
-    case SQL_SHORT: return exactType("SMALLINT", 4, c);
-    case SQL_LONG: return exactType("INTEGER", 9, c);
-    case SQL_INT64: return exactType("BIGINT", 18, c);
-    case SQL_FLOAT: return QStringLiteral("FLOAT");
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: return QStringLiteral("DOUBLE PRECISION");
-    case SQL_BOOLEAN: return QStringLiteral("BOOLEAN");
-    case SQL_TYPE_DATE: return QStringLiteral("DATE");
-    case SQL_TYPE_TIME: return QStringLiteral("TIME");
-    case SQL_TIMESTAMP: return QStringLiteral("TIMESTAMP");
-    case SQL_TEXT: return textType("CHAR", c);
-    case SQL_VARYING: return textType("VARCHAR", c);
-    default: throw dataset::DataError(QStringLiteral("Set-wise read: type %1 of '%2' is not supported").arg(c.sqlType).arg(c.name));
-    }
-}
 
 // A decimal comes out of a statement as its scaled integer; a parameter takes its value.
 dataset::Value parameterValue(const dataset::Value& raw, int scale) {
@@ -70,7 +28,7 @@ QStringList keyDeclarations(const firebird::ParsedSql& parsed, const firebird::S
     QStringList out;
     for (int n = 0; n < parsed.names.size(); ++n) {
         const auto pos = std::find(parsed.positionOwner.begin(), parsed.positionOwner.end(), n);
-        out << parsed.names[n] + u' ' + declaredType(st.params()[std::distance(parsed.positionOwner.begin(), pos)]);
+        out << parsed.names[n] + u' ' + firebird::declaredType(st.params()[std::distance(parsed.positionOwner.begin(), pos)]);
     }
     return out;
 }
@@ -82,7 +40,7 @@ QString setWiseSql(Query& perKey, const QString& keySql) {
     returns << QStringLiteral("KEY$END SMALLINT");
     QStringList into, clear;
     for (int i = 0; i < static_cast<int>(st.columns().size()); ++i) {
-        returns << column(i) + u' ' + declaredType(st.columns()[i]);
+        returns << column(i) + u' ' + firebird::declaredType(st.columns()[i]);
         into << u':' + column(i);
         clear << column(i) + QStringLiteral(" = NULL;");
     }

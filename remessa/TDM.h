@@ -22,12 +22,12 @@ public:
     static firebird::ConnectionParams connectionParams(const config::AliasSettings& settings, const QString& database);
 
     firebird::Connection IB;
-    firebird::Connection IB2;
-    firebird::Connection IB3;
-    firebird::Connection IB4;
-    firebird::Connection IBF;
+    firebird::Connection IB2;  // never attached: mirrors the suite's data module, whose tools expect it
+    firebird::Connection IB3;  // never attached: kept for parity with the suite's data module
+    firebird::Connection IB4;  // never attached: kept for parity with the suite's data module
+    firebird::Connection IBF;  // the files database; never attached, kept for parity with the suite
     firebird::Transaction IBT;
-    firebird::Transaction IBTQM;
+    firebird::Transaction IBTQM;  // on IB3, never started: kept for parity with the suite's data module
     Query IBGrade;
     Query IBProduto_Sku;
     Query ibModelo_Producao_Cota;
