@@ -1,5 +1,6 @@
 #pragma once
 
 namespace brovik::app {
-inline constexpr const char* kCaption = "Mervato Brovik 1.6";
+// BROVIK_VERSION is the project's version, given by CMake.
+inline constexpr const char* kCaption = "Mervato Brovik " BROVIK_VERSION;
 }

@@ -1,6 +1,6 @@
 #include "app/ClickOutcome.h"
 
-#include "dataset/DataError.h"
+#include "dataset/DatabaseError.h"
 #include "firebird/IBError.h"
 
 namespace brovik::app::click_outcome {
@@ -27,9 +27,9 @@ QString ofFailure(std::exception_ptr failure, const QString& batchText) {
         std::rethrow_exception(failure);
     } catch (const tickets::BatchTextError&) {
         return QStringLiteral("Remessa inválida: %1").arg(batchText);
-    } catch (const data::IBError& e) {
+    } catch (const firebird::IBError& e) {
         return QStringLiteral("Banco de dados indisponível: %1").arg(e.message());
-    } catch (const data::DataError& e) {
+    } catch (const dataset::DatabaseError& e) {
         return QStringLiteral("Falha: %1").arg(e.message());
     } catch (const std::exception& e) {
         return QStringLiteral("Falha: %1").arg(QString::fromLocal8Bit(e.what()));

@@ -6,7 +6,7 @@
 #include "app/TForm1.h"
 #include "app/TKelHandleException.h"
 #include "dataset/Format.h"
-#include "remessa/AliasConfiguration.h"
+#include "config/AliasConfiguration.h"
 #include "tickets/TicketSession.h"
 
 #include <QFileInfo>
@@ -17,17 +17,16 @@ namespace {
 
 QString aliasIniPath(const WindowArguments& arguments) {
     return arguments.configFile.value_or(
-        data::defaultAliasIniPath(QFileInfo(data::executablePath()).absolutePath()));
+        config::defaultAliasIniPath(QFileInfo(config::executablePath()).absolutePath()));
 }
 
 // The data module's creation: regional settings, then the configuration, then the data
 // the run works on. Null when the configuration file is missing.
 std::unique_ptr<tickets::TicketSession> createDataModule(TForm1& form, TKelHandleException& logger,
                                                          const WindowArguments& arguments) {
-    fmt::applyRegionalSettings();
-    const std::optional<data::AliasSettings> settings = data::readAliasSettings(aliasIniPath(arguments));
+    dataset::fmt::applyRegionalSettings();
+    const std::optional<config::AliasSettings> settings = config::readAliasSettings(aliasIniPath(arguments));
     if (!settings) return nullptr;
-    form.setAliasSettings(*settings);
     auto session = std::make_unique<tickets::TicketSession>(*settings);
     logger.setCloseConnections([s = session.get()] { s->closeConnections(); });
     form.setTicketSession(session.get());
@@ -38,7 +37,7 @@ std::unique_ptr<tickets::TicketSession> createDataModule(TForm1& form, TKelHandl
 
 int runWindow(int argc, char** argv, const WindowArguments& arguments) {
     // The logger comes first, so that no failure of any later step escapes it.
-    TKelHandleException logger(failureLogPath(data::executablePath()));
+    TKelHandleException logger(failureLogPath(config::executablePath()));
 
     // No scaling: the window keeps its design pixel sizes on any screen.
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");

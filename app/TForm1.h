@@ -1,6 +1,5 @@
 #pragma once
 
-#include "remessa/AliasSettings.h"
 #include "tickets/TicketOptions.h"
 #include "tickets/TicketSession.h"
 
@@ -36,10 +35,6 @@ public:
     // What a ticket run reads from the panel, read now.
     tickets::TicketOptions panelValues() const;
 
-    // Where start-up hands the configuration over, once read; the run reads it back.
-    void setAliasSettings(const data::AliasSettings& settings) { aliasSettings_ = settings; }
-    const data::AliasSettings& aliasSettings() const { return aliasSettings_; }
-
     // The data the run works on; set by start-up once the configuration is read. The
     // layouts print from its tables, so it must outlive the window.
     void setTicketSession(tickets::TicketSession* session);
@@ -66,7 +61,6 @@ private:
     void adoptFrame();
     void runAndPreview();
 
-    data::AliasSettings aliasSettings_;
     tickets::TicketSession* session_ = nullptr;
     ReportPreview* preview_ = nullptr;
     std::unique_ptr<PanelBarcodeSettings> barcodeSettings_;

@@ -1,8 +1,7 @@
 #include "app/TKelHandleException.h"
 
 #include "firebird/Win1252.h"
-#include "dataset/DataError.h"
-#include "firebird/ClientError.h"
+#include "dataset/DatabaseError.h"
 #include "dataset/Format.h"
 
 #include <QApplication>
@@ -39,10 +38,8 @@ std::pair<QString, QString> formOf(const QObject* sender) {
 }  // namespace
 
 FailureInfo FailureInfo::of(const std::exception& failure) {
-    if (const auto* data = dynamic_cast<const data::DataError*>(&failure))
-        return {QString::fromLatin1(data->className()), data->message()};
-    if (const auto* client = dynamic_cast<const data::ClientError*>(&failure))
-        return {QString::fromLatin1(client->className()), client->message()};
+    if (const auto* database = dynamic_cast<const dataset::DatabaseError*>(&failure))
+        return {QString::fromLatin1(database->className()), database->message()};
     return {QStringLiteral("Exception"), QString::fromUtf8(failure.what())};
 }
 
@@ -91,7 +88,7 @@ bool TKelHandleException::writeEntry(const QObject* sender, const FailureInfo& f
     // Unbuffered: a line that fails leaves the lines before it in the file.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return false;
     const auto [formName, formCaption] = formOf(sender);
-    const QString stamp = fmt::formatDateTime(uR"(dd" de "mmmm" de "yyyy" às "hh:nn:ss)", clock_());
+    const QString stamp = dataset::fmt::formatDateTime(uR"(dd" de "mmmm" de "yyyy" às "hh:nn:ss)", clock_());
     const QString lines[] = {
         QStringLiteral("Exception ocorrida em ") + stamp,
         kRule,
@@ -103,7 +100,7 @@ bool TKelHandleException::writeEntry(const QObject* sender, const FailureInfo& f
         QString(),
     };
     for (const QString& line : lines) {
-        const QByteArray bytes = data::toWin1252(line) + "\r\n";
+        const QByteArray bytes = firebird::toWin1252(line) + "\r\n";
         if (file.write(bytes) != bytes.size()) return false;
     }
     return true;

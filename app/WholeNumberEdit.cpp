@@ -46,7 +46,7 @@ void WholeNumberEdit::setValue(qint64 value) {
 
 void WholeNumberEdit::showMasked(qint64 value) {
     shownValue_ = value;
-    setText(fmt::formatInteger(mask_, value));
+    setText(dataset::fmt::formatInteger(mask_, value));
 }
 
 void WholeNumberEdit::focusInEvent(QFocusEvent* event) {

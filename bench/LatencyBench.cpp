@@ -38,23 +38,23 @@ struct Link {
 template <class F>
 Traffic measure(Link& link, F work) {
     link.proxy.resetCounters();
-    const long before = data::Statement::executions();
+    const long before = firebird::Statement::executions();
     Stopwatch clock;
     work();
-    return {clock.elapsed(), data::Statement::executions() - before, link.proxy.roundTrips()};
+    return {clock.elapsed(), firebird::Statement::executions() - before, link.proxy.roundTrips()};
 }
 
 struct Session {
     explicit Session(Link& link, bool setWise = true) : session(settings(link)), layouts(tables(), panel) {
-        data::ConnectionParams p = session.dm.IB.params();
+        firebird::ConnectionParams p = session.dm.IB.params();
         p.wireCompression = link.compression;
         session.dm.IB.setParams(p);
         session.queries.setWiseReads = setWise;
         options.batchText = QString::number(LargeBatch::kBatch);
         session.run.execute(options);
     }
-    static data::AliasSettings settings(const Link& link) {
-        data::AliasSettings s;
+    static config::AliasSettings settings(const Link& link) {
+        config::AliasSettings s;
         s.mv = link.where;
         return s;
     }

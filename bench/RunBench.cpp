@@ -28,19 +28,19 @@ const QString kJoinedSteps = QStringLiteral(
     "Where I.Remessa = ?\n"
     "Order By I.Remessa_Acumulado_Controle, I.Modelo_Codigo, I.Controle, S.Ordem");
 
-data::AliasSettings settingsFor(const QString& where) {
-    data::AliasSettings s;
+config::AliasSettings settingsFor(const QString& where) {
+    config::AliasSettings s;
     s.mv = where;
     return s;
 }
 
-RunFigures joinOnce(data::Transaction& transaction) {
+RunFigures joinOnce(firebird::Transaction& transaction) {
     RunFigures out;
     Stopwatch clock;
-    data::Statement statement(transaction, kJoinedSteps);
-    statement.setParam(0, data::Value{qint64{LargeBatch::kBatch}});
-    std::vector<std::vector<data::Value>> rows;
-    statement.execute([&](std::vector<data::Value>&& row) { rows.push_back(std::move(row)); });
+    firebird::Statement statement(transaction, kJoinedSteps);
+    statement.setParam(0, dataset::Value{qint64{LargeBatch::kBatch}});
+    std::vector<std::vector<dataset::Value>> rows;
+    statement.execute([&](std::vector<dataset::Value>&& row) { rows.push_back(std::move(row)); });
     out.time = clock.elapsed();
     out.rows = static_cast<int>(rows.size());
     return out;
@@ -64,20 +64,20 @@ RunFigures timeTicketRun(const QString& where) {
 }
 
 RunFigures timeRoundTrips(const QString& where, int executions) {
-    data::Connection connection(QStringLiteral("trips"), data::TDM::connectionParams(settingsFor(where), where));
-    data::Transaction transaction(QStringLiteral("trips"), connection, {"read_committed", "rec_version", "nowait", "read"});
-    data::Statement statement(transaction, QStringLiteral("Select 1 From Rdb$Database"));
+    firebird::Connection connection(QStringLiteral("trips"), remessa::TDM::connectionParams(settingsFor(where), where));
+    firebird::Transaction transaction(QStringLiteral("trips"), connection, {"read_committed", "rec_version", "nowait", "read"});
+    firebird::Statement statement(transaction, QStringLiteral("Select 1 From Rdb$Database"));
     statement.execute();
     RunFigures out;
     Stopwatch clock;
-    for (int i = 0; i < executions; ++i) statement.execute([&](std::vector<data::Value>&&) { ++out.rows; });
+    for (int i = 0; i < executions; ++i) statement.execute([&](std::vector<dataset::Value>&&) { ++out.rows; });
     out.time = clock.elapsed();
     return out;
 }
 
 RunFigures timeJoinFloor(const QString& where) {
-    data::Connection connection(QStringLiteral("floor"), data::TDM::connectionParams(settingsFor(where), where));
-    data::Transaction transaction(QStringLiteral("floor"), connection, {"read_committed", "rec_version", "nowait", "read"});
+    firebird::Connection connection(QStringLiteral("floor"), remessa::TDM::connectionParams(settingsFor(where), where));
+    firebird::Transaction transaction(QStringLiteral("floor"), connection, {"read_committed", "rec_version", "nowait", "read"});
     joinOnce(transaction);
     return joinOnce(transaction);
 }

@@ -1,9 +1,8 @@
 #include "cli/HeadlessExport.h"
 
-#include "dataset/DataError.h"
+#include "dataset/DatabaseError.h"
 #include "dataset/Format.h"
-#include "firebird/ClientError.h"
-#include "remessa/AliasConfiguration.h"
+#include "config/AliasConfiguration.h"
 #include "reports/PdfExport.h"
 #include "tickets/DocumentPrinting.h"
 #include "tickets/TicketCsv.h"
@@ -93,7 +92,7 @@ HeadlessOutcome writePages(tickets::TicketSession& session, const tickets::Ticke
     return outcome;
 }
 
-HeadlessOutcome exportTickets(const CommandLine& commandLine, const data::AliasSettings& settings) {
+HeadlessOutcome exportTickets(const CommandLine& commandLine, const config::AliasSettings& settings) {
     tickets::TicketSession session(settings);
     try {
         const tickets::TicketRunResult result = session.run.execute(commandLine.options);
@@ -105,9 +104,7 @@ HeadlessOutcome exportTickets(const CommandLine& commandLine, const data::AliasS
     } catch (const tickets::BatchTextError&) {
         return failure(kExitBatchText,
                        QStringLiteral("the batch \"%1\" is not a whole number").arg(commandLine.options.batchText));
-    } catch (const data::ClientError& e) {
-        return failure(kExitDatabase, QStringLiteral("database failure: %1").arg(e.message()));
-    } catch (const data::DataError& e) {
+    } catch (const dataset::DatabaseError& e) {
         return failure(kExitDatabase, QStringLiteral("database failure: %1").arg(e.message()));
     }
 }
@@ -115,8 +112,8 @@ HeadlessOutcome exportTickets(const CommandLine& commandLine, const data::AliasS
 }  // namespace
 
 HeadlessOutcome runHeadless(const CommandLine& commandLine, const QString& aliasIniPath) {
-    fmt::applyRegionalSettings();
-    const std::optional<data::AliasSettings> settings = data::readAliasSettings(aliasIniPath);
+    dataset::fmt::applyRegionalSettings();
+    const std::optional<config::AliasSettings> settings = config::readAliasSettings(aliasIniPath);
     if (!settings) return failure(kExitConfiguration, QStringLiteral("cannot read the configuration %1").arg(aliasIniPath));
     // A printer that cannot take the job is known before the database is read.
     if (commandLine.mode == Mode::Print)
@@ -141,7 +138,7 @@ int runHeadlessProgram(int argc, char** argv, const CommandLine& commandLine) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const QString aliasIni = commandLine.configFile.value_or(
-        data::defaultAliasIniPath(QFileInfo(data::executablePath()).absolutePath()));
+        config::defaultAliasIniPath(QFileInfo(config::executablePath()).absolutePath()));
     const HeadlessOutcome outcome = runHeadless(commandLine, aliasIni);
     const bool ok = outcome.status == kExitOk;
     std::fprintf(ok ? stdout : stderr, "%s%s\n", ok ? "" : "brovik: ", outcome.line.toLocal8Bit().constData());

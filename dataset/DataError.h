@@ -1,20 +1,15 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "dataset/DatabaseError.h"
 
-namespace brovik::data {
+namespace brovik::dataset {
 
-// Every failure of the data layer: the text is what the failure log and stderr show.
-class DataError : public std::runtime_error {
+// A failure of the data layer itself: a field or parameter that is not there, a value
+// that cannot be converted.
+class DataError : public DatabaseError {
 public:
-    explicit DataError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const { return message_; }
-    // The name the failure log gives as the failure's class.
-    virtual const char* className() const { return "EDataError"; }
-
-private:
-    QString message_;
+    explicit DataError(const QString& message) : DatabaseError(message) {}
+    const char* className() const override { return "EDataError"; }
 };
 
-}  // namespace brovik::data
+}  // namespace brovik::dataset

@@ -2,7 +2,7 @@
 
 #include "dataset/DataError.h"
 
-namespace brovik::data {
+namespace brovik::dataset {
 
 Dataset::Dataset(QString name) : name_(std::move(name)) {}
 
@@ -120,4 +120,4 @@ void Dataset::notifyRowChanged() {
     if (onRowChanged_) onRowChanged_(*this);
 }
 
-}  // namespace brovik::data
+}  // namespace brovik::dataset

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace brovik::data {
+namespace brovik::dataset {
 
 using Row = std::vector<Value>;
 
@@ -93,4 +93,4 @@ private:
     Handler onRowChanged_;
 };
 
-}  // namespace brovik::data
+}  // namespace brovik::dataset

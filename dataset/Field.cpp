@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace brovik::data {
+namespace brovik::dataset {
 namespace {
 
 // Plain decimal text of a scaled value, regional decimal separator, no trailing zeros.
@@ -26,7 +26,7 @@ const FieldDef& Field::def() const { return dataset_->fieldDefs()[index_]; }
 
 const Value& Field::value() const { return dataset_->buffer()[index_]; }
 
-bool Field::isNull() const { return data::isNull(value()); }
+bool Field::isNull() const { return dataset::isNull(value()); }
 
 qint64 Field::asLargeInt() const {
     const Value& v = value();
@@ -44,7 +44,7 @@ qint64 Field::asLargeInt() const {
         if (!ok) badConversion(*this, *p, "integer");
         return n;
     }
-    if (data::isNull(v)) return 0;
+    if (dataset::isNull(v)) return 0;
     badConversion(*this, asString(), "integer");
 }
 
@@ -72,7 +72,7 @@ double Field::asFloat() const {
         if (!ok) badConversion(*this, *p, "floating point");
         return d;
     }
-    if (data::isNull(v)) return 0.0;
+    if (dataset::isNull(v)) return 0.0;
     badConversion(*this, asString(), "floating point");
 }
 
@@ -99,7 +99,7 @@ QString Field::asString() const {
 bool Field::asBoolean() const {
     const Value& v = value();
     if (auto p = std::get_if<bool>(&v)) return *p;
-    if (data::isNull(v)) return false;
+    if (dataset::isNull(v)) return false;
     if (auto p = std::get_if<QString>(&v)) {
         if (p->compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
         if (p->compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
@@ -112,7 +112,7 @@ QDate Field::asDate() const {
     const Value& v = value();
     if (auto p = std::get_if<QDate>(&v)) return *p;
     if (auto p = std::get_if<QDateTime>(&v)) return p->date();
-    if (data::isNull(v)) return {};
+    if (dataset::isNull(v)) return {};
     badConversion(*this, asString(), "date");
 }
 
@@ -120,7 +120,7 @@ QDateTime Field::asDateTime() const {
     const Value& v = value();
     if (auto p = std::get_if<QDateTime>(&v)) return *p;
     if (auto p = std::get_if<QDate>(&v)) return QDateTime(*p, QTime(0, 0));
-    if (data::isNull(v)) return {};
+    if (dataset::isNull(v)) return {};
     badConversion(*this, asString(), "date and time");
 }
 
@@ -151,7 +151,7 @@ void Field::setDateTime(const QDateTime& v) { setValue(Value{v}); }
 
 void Field::setValue(const Value& v) {
     Value& cell = dataset_->buffer()[index_];
-    if (data::isNull(v)) {
+    if (dataset::isNull(v)) {
         cell = Value{};
         return;
     }
@@ -191,4 +191,4 @@ void Field::setValue(const Value& v) {
     }
 }
 
-}  // namespace brovik::data
+}  // namespace brovik::dataset

@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace brovik::data {
+namespace brovik::dataset {
 
 class Dataset;
 
@@ -52,4 +52,4 @@ private:
     int index_;
 };
 
-}  // namespace brovik::data
+}  // namespace brovik::dataset

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace brovik::data {
+namespace brovik::dataset {
 
 // The declaration of one column of a dataset.
 struct FieldDef {
@@ -17,4 +17,4 @@ struct FieldDef {
     bool calculated = false; // filled by the dataset's calculation routine, never stored
 };
 
-}  // namespace brovik::data
+}  // namespace brovik::dataset

@@ -4,7 +4,7 @@
 #include <QStringView>
 #include <unordered_map>
 
-namespace brovik::data {
+namespace brovik::dataset {
 
 // Field positions by name, without regard to case. Every field read by name goes
 // through here (tens of reads per ticket step), so names are hashed, not compared
@@ -44,4 +44,4 @@ private:
     std::unordered_map<QString, int, Hash, Equal> positions_;
 };
 
-}  // namespace brovik::data
+}  // namespace brovik::dataset

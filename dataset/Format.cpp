@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <cstdlib>
 
-namespace brovik::fmt {
+namespace brovik::dataset::fmt {
 namespace {
 
 RegionalSettings plantSettings() {
@@ -229,4 +229,4 @@ QString generalNumber(double value) {
     return mantissa + u'E' + QString::number(exponent);
 }
 
-}  // namespace brovik::fmt
+}  // namespace brovik::dataset::fmt

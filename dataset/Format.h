@@ -10,7 +10,7 @@
 // The program's one way of turning numbers and dates into text, after the plant's
 // regional settings: dates as dd/mm/yyyy, decimal comma, thousands point, Portuguese
 // day and month names.
-namespace brovik::fmt {
+namespace brovik::dataset::fmt {
 
 struct RegionalSettings {
     QChar decimalSeparator;
@@ -26,7 +26,8 @@ struct RegionalSettings {
 
 // The settings in force (the plant's, from the start of the program).
 const RegionalSettings& regional();
-// Puts the plant's settings in force; called once by the data module at start-up.
+// Puts the plant's settings in force. Start-up, the headless export and every data module
+// call it; calling it again changes nothing.
 void applyRegionalSettings();
 
 // Number patterns: "0" a digit with zero fill, "#" an optional digit, "." the place of
@@ -46,4 +47,4 @@ QString formatDate(QStringView pattern, const QDate& value);
 // separator, no trailing zeros and no decimal comma for whole numbers.
 QString generalNumber(double value);
 
-}  // namespace brovik::fmt
+}  // namespace brovik::dataset::fmt

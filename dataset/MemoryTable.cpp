@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace brovik::data {
+namespace brovik::dataset {
 namespace {
 
 // Rows carry their creation number in one cell after the declared columns.
@@ -144,4 +144,4 @@ void MemoryTable::sort(QStringView fieldList) {
         }
 }
 
-}  // namespace brovik::data
+}  // namespace brovik::dataset

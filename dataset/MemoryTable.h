@@ -5,7 +5,7 @@
 #include <QStringView>
 #include <functional>
 
-namespace brovik::data {
+namespace brovik::dataset {
 
 // A table held only in memory: emptied by closing and opening it, filled by insert or
 // edit followed by post, walked, searched and sorted. Rows remember the order in which
@@ -48,4 +48,4 @@ private:
     Handler afterPost_;
 };
 
-}  // namespace brovik::data
+}  // namespace brovik::dataset

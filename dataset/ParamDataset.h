@@ -2,7 +2,7 @@
 
 #include "dataset/Dataset.h"
 
-namespace brovik::data {
+namespace brovik::dataset {
 
 // A dataset whose rows depend on named parameters set before it opens, such as a query;
 // readers that only set parameters and read rows need no more of it.
@@ -13,4 +13,4 @@ public:
     virtual void setParamValue(QStringView name, const Value& value) = 0;
 };
 
-}  // namespace brovik::data
+}  // namespace brovik::dataset

@@ -1,6 +1,6 @@
 #include "dataset/Value.h"
 
-namespace brovik::data {
+namespace brovik::dataset {
 
 bool isIntegerType(FieldType t) {
     return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::BigInt;
@@ -8,4 +8,4 @@ bool isIntegerType(FieldType t) {
 
 bool isTextType(FieldType t) { return t == FieldType::Text || t == FieldType::FixedText; }
 
-}  // namespace brovik::data
+}  // namespace brovik::dataset

@@ -6,7 +6,7 @@
 #include <QtGlobal>
 #include <variant>
 
-namespace brovik::data {
+namespace brovik::dataset {
 
 enum class FieldType {
     SmallInt,   // 16-bit
@@ -38,4 +38,4 @@ inline qint64 decimalFactor(int places) {
 bool isIntegerType(FieldType t);
 bool isTextType(FieldType t);
 
-}  // namespace brovik::data
+}  // namespace brovik::dataset

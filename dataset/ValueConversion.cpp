@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace brovik::data {
+namespace brovik::dataset {
 namespace {
 
 qint64 rescale(qint64 v, int from, int to) {
@@ -99,4 +99,4 @@ Value convertColumn(const Value& raw, int rawScale, const FieldDef& def) {
     return raw;
 }
 
-}  // namespace brovik::data
+}  // namespace brovik::dataset

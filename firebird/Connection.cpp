@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace brovik::data {
+namespace brovik::firebird {
 
 using namespace Firebird;
 
@@ -98,4 +98,4 @@ void Connection::removeClient(ConnectionClient* c) { std::erase(clients_, c); }
 
 void Connection::removeTransaction(Transaction* t) { std::erase(transactions_, t); }
 
-}  // namespace brovik::data
+}  // namespace brovik::firebird

@@ -7,7 +7,7 @@ namespace Firebird {
 class IAttachment;
 }
 
-namespace brovik::data {
+namespace brovik::firebird {
 
 class Transaction;
 
@@ -73,4 +73,4 @@ private:
     std::vector<Transaction*> transactions_;
 };
 
-}  // namespace brovik::data
+}  // namespace brovik::firebird

@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace brovik::data {
+namespace brovik::firebird {
 
 namespace {
 
@@ -50,4 +50,4 @@ QString embeddedAccessProblem(const QString& databasePath, const QString& lockFo
     return {};
 }
 
-}  // namespace brovik::data
+}  // namespace brovik::firebird

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace brovik::data {
+namespace brovik::firebird {
 
 // True when the client library opens the database in this process (a file path or an
 // alias), false when the string names a server: "host:path", "host/port:path",
@@ -14,4 +14,4 @@ bool isEmbeddedDatabase(const QString& connectionString);
 // cannot be entered: Permission denied"); empty when each of them is usable.
 QString embeddedAccessProblem(const QString& databasePath, const QString& lockFolder);
 
-}  // namespace brovik::data
+}  // namespace brovik::firebird

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace brovik::data {
+namespace brovik::firebird {
 
 namespace {
 
@@ -83,4 +83,4 @@ bool EmbeddedLockFolder::sharesFilesBetweenProcesses(const QString& serverMode) 
     return true;
 }
 
-}  // namespace brovik::data
+}  // namespace brovik::firebird

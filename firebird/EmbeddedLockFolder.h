@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace brovik::data {
+namespace brovik::firebird {
 
 // The folder where this process's embedded engine keeps its lock files. The shared one
 // (/tmp/firebird) belongs to the firebird group, so a normal user's embedded attach fails
@@ -34,4 +34,4 @@ public:
     static bool sharesFilesBetweenProcesses(const QString& serverMode);
 };
 
-}  // namespace brovik::data
+}  // namespace brovik::firebird

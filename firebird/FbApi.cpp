@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-namespace brovik::data::fb {
+namespace brovik::firebird::fb {
 
 Firebird::IMaster* master() {
     static Firebird::IMaster* m = Firebird::fb_get_master_interface();
@@ -25,4 +25,4 @@ IBError toError(Firebird::IStatus* status) {
     return IBError(QString::fromUtf8(primary), code, QString::fromUtf8(text));
 }
 
-}  // namespace brovik::data::fb
+}  // namespace brovik::firebird::fb

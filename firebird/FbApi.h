@@ -9,7 +9,7 @@
 
 // The few pieces every class of the client layer shares: the master interface, and a
 // way to call the library that turns its failures into IBError.
-namespace brovik::data::fb {
+namespace brovik::firebird::fb {
 
 Firebird::IMaster* master();
 Firebird::IUtil* util();
@@ -42,4 +42,4 @@ struct Releaser {
 template <class T>
 using Ref = std::unique_ptr<T, Releaser<T>>;
 
-}  // namespace brovik::data::fb
+}  // namespace brovik::firebird::fb

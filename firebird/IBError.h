@@ -2,7 +2,7 @@
 
 #include "firebird/ClientError.h"
 
-namespace brovik::data {
+namespace brovik::firebird {
 
 // A failure reported by the Firebird client library. The message is the primary error's
 // text in the form older clients gave it, without a closing full stop ("Error reading data
@@ -22,4 +22,4 @@ private:
     QString statusText_;
 };
 
-}  // namespace brovik::data
+}  // namespace brovik::firebird

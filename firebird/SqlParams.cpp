@@ -1,6 +1,6 @@
 #include "firebird/SqlParams.h"
 
-namespace brovik::data {
+namespace brovik::firebird {
 namespace {
 
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
@@ -66,4 +66,4 @@ ParsedSql parseNamedParams(const QString& sql) {
     return out;
 }
 
-}  // namespace brovik::data
+}  // namespace brovik::firebird

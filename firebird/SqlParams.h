@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace brovik::data {
+namespace brovik::firebird {
 
 // A statement with named parameters (":Name") rewritten for the client library, which
 // only knows positional ones ("?"). Names are kept as first written; a name used twice
@@ -17,4 +17,4 @@ struct ParsedSql {
 
 ParsedSql parseNamedParams(const QString& sql);
 
-}  // namespace brovik::data
+}  // namespace brovik::firebird

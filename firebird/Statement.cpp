@@ -10,7 +10,7 @@
 #include <cstring>
 #include <limits>
 
-namespace brovik::data {
+namespace brovik::firebird {
 
 using namespace Firebird;
 
@@ -308,4 +308,4 @@ void Statement::execute(const std::function<void(std::vector<SqlValue>&&)>& onRo
     rs.release();
 }
 
-}  // namespace brovik::data
+}  // namespace brovik::firebird

@@ -12,7 +12,7 @@ class IStatement;
 class IMessageMetadata;
 }
 
-namespace brovik::data {
+namespace brovik::firebird {
 
 class Transaction;
 
@@ -67,4 +67,4 @@ private:
     bool cursor_ = false;
 };
 
-}  // namespace brovik::data
+}  // namespace brovik::firebird

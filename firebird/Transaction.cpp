@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-namespace brovik::data {
+namespace brovik::firebird {
 
 using namespace Firebird;
 
@@ -86,4 +86,4 @@ void Transaction::abandon() {
     }
 }
 
-}  // namespace brovik::data
+}  // namespace brovik::firebird

@@ -7,7 +7,7 @@ namespace Firebird {
 class ITransaction;
 }
 
-namespace brovik::data {
+namespace brovik::firebird {
 
 class Connection;
 
@@ -41,4 +41,4 @@ private:
     Firebird::ITransaction* handle_ = nullptr;
 };
 
-}  // namespace brovik::data
+}  // namespace brovik::firebird

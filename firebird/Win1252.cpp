@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace brovik::data {
+namespace brovik::firebird {
 namespace {
 
 // 0x80..0x9F; 0 marks the five undefined bytes (kept as the matching C1 control).
@@ -39,4 +39,4 @@ QByteArray toWin1252(QStringView text) {
     return out;
 }
 
-}  // namespace brovik::data
+}  // namespace brovik::firebird

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace brovik::data {
+namespace brovik::firebird {
 
 // The connection character set. Written out here because Qt's own converters only know
 // Windows-1252 when built with ICU.
@@ -12,4 +12,4 @@ QString fromWin1252(const char* bytes, int size);
 // Characters the code page lacks become '?'.
 QByteArray toWin1252(QStringView text);
 
-}  // namespace brovik::data
+}  // namespace brovik::firebird

@@ -8,8 +8,8 @@
 
 namespace {
 
-brovik::data::TicketTables& tables() {
-    static brovik::data::TicketTables t;
+brovik::remessa::TicketTables& tables() {
+    static brovik::remessa::TicketTables t;
     static bool filled = [] {
         t.RxTalao.open();
         t.RxTalao.insert();

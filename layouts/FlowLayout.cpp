@@ -172,8 +172,8 @@ void FlowLayout::drawFlowBarcode(const char* codeField, TReportImage& picture, i
     bool readable = false;
     const qint64 code = IbFluxo.fieldByName(QString::fromLatin1(codeField)).asString().trimmed().toLongLong(&readable);
     if (!readable) return;
-    const QString text = fmt::formatInteger(u"00000000", rxTalao_.fieldByName(u"Controle").asLargeInt()) +
-                         fmt::formatInteger(u"0000", code);
+    const QString text = dataset::fmt::formatInteger(u"00000000", rxTalao_.fieldByName(u"Controle").asLargeInt()) +
+                         dataset::fmt::formatInteger(u"0000", code);
     try {
         BarCode5.SetTyp(barcode::TBarcodeType::bcCode_2_5_interleaved);
         BarCode5.SetRatio(panel_.vRatio());

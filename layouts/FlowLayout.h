@@ -62,7 +62,7 @@ private:
     // `shift`: bitmap pixels the bars start right of the picture's left edge.
     void drawFlowBarcode(const char* codeField, reports::TReportImage& picture, int shift);
 
-    data::Dataset& rxTalao_;
+    dataset::Dataset& rxTalao_;
     const BarcodePanel& panel_;
     TicketWindowValues& values_;
     TicketFlows flows_;

@@ -5,7 +5,7 @@ namespace brovik::layouts {
 void FlowRows::adopt(const TicketFlows& flows) {
     close();
     clearFields();
-    for (const data::FieldDef& def : flows.fields()) addField(def);
+    for (const dataset::FieldDef& def : flows.fields()) addField(def);
     flows_ = &flows;
 }
 
@@ -19,7 +19,7 @@ bool FlowRows::show(qint64 ticket) {
 
 void FlowRows::doOpen() {
     if (rows_)
-        for (const data::Row& row : *rows_) appendRow(row);
+        for (const dataset::Row& row : *rows_) appendRow(row);
 }
 
 }  // namespace brovik::layouts

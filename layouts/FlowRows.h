@@ -6,7 +6,7 @@
 namespace brovik::layouts {
 
 // IbFluxo as the flow layout walks it: the flow rows of one ticket, held in memory.
-class FlowRows : public data::Dataset {
+class FlowRows : public dataset::Dataset {
 public:
     FlowRows() : Dataset(QStringLiteral("IbFluxo")) {}
 
@@ -20,7 +20,7 @@ private:
     void doOpen() override;
 
     const TicketFlows* flows_ = nullptr;
-    const std::vector<data::Row>* rows_ = nullptr;
+    const std::vector<dataset::Row>* rows_ = nullptr;
 };
 
 }  // namespace brovik::layouts

@@ -98,8 +98,8 @@ constexpr ItemSpec expression(const char* name, ItemBox box, ItemFont f, TextAli
 
 // The tables field texts read.
 struct ItemTables {
-    data::Dataset* RxTalao = nullptr;
-    data::Dataset* CdsRemessa = nullptr;
+    dataset::Dataset* RxTalao = nullptr;
+    dataset::Dataset* CdsRemessa = nullptr;
 };
 
 // Adds the items of a table to a band, in table order.

@@ -38,7 +38,7 @@ private:
     void breakTicket();
 
     const StubStack kind_;
-    data::Dataset& rxTalao_;
+    dataset::Dataset& rxTalao_;
     const BarcodePanel& panel_;
     TicketWindowValues& values_;
     StubItems stub_;

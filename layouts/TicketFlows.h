@@ -21,20 +21,20 @@ struct FlowFailure {
 class TicketFlows {
 public:
     TicketFlows() = default;
-    explicit TicketFlows(std::vector<data::FieldDef> fields) : fields_(std::move(fields)) {}
+    explicit TicketFlows(std::vector<dataset::FieldDef> fields) : fields_(std::move(fields)) {}
 
-    void addRows(qint64 ticket, std::vector<data::Row> rows);
+    void addRows(qint64 ticket, std::vector<dataset::Row> rows);
     void addFailure(qint64 ticket, QString reason);
 
-    const std::vector<data::FieldDef>& fields() const { return fields_; }
+    const std::vector<dataset::FieldDef>& fields() const { return fields_; }
     // Null when the ticket's rows could not be read.
-    const std::vector<data::Row>* rowsOf(qint64 ticket) const;
+    const std::vector<dataset::Row>* rowsOf(qint64 ticket) const;
     // In ticket order.
     std::vector<FlowFailure> failures() const;
 
 private:
-    std::vector<data::FieldDef> fields_;
-    std::map<qint64, std::variant<std::vector<data::Row>, QString>> tickets_;
+    std::vector<dataset::FieldDef> fields_;
+    std::map<qint64, std::variant<std::vector<dataset::Row>, QString>> tickets_;
 };
 
 }  // namespace brovik::layouts

@@ -12,7 +12,7 @@ using namespace reports;
 
 namespace {
 
-void refuse(TicketWindowValues& values, data::Dataset& rxTalao, const QString& text, const QString& message) {
+void refuse(TicketWindowValues& values, dataset::Dataset& rxTalao, const QString& text, const QString& message) {
     values.refused.push_back(
         {rxTalao.fieldByName(u"Controle").asLargeInt(), rxTalao.fieldByName(u"Setor1").asString(), text, message});
 }
@@ -34,7 +34,7 @@ void placeInside(barcode::TBarcodeControl& control, const TReportImage& picture)
 }
 
 void drawStubBarcode(barcode::TBarcodeControl& control, TReportImage& picture, const BarcodePanel& panel,
-                     TicketWindowValues& values, data::Dataset& rxTalao) {
+                     TicketWindowValues& values, dataset::Dataset& rxTalao) {
     if (auto type = barcode::barcodeTypeOfEntry(panel.barcodeEntry())) values.vBarCode = *type;
     const QString text = rxTalao.fieldByName(u"bar1").asString();
     // Bars of an earlier, wider barcode must not stay beside this one.
@@ -70,7 +70,7 @@ int rowsAbove(const TReportItem& below, const TReportImage& picture) {
     return std::max(1, int(std::floor((below.top - picture.top) / kUnitsPerImagePixel)));
 }
 
-void showSetPiece(TReportItem& caption, TReportItem& number, data::Dataset& rxTalao) {
+void showSetPiece(TReportItem& caption, TReportItem& number, dataset::Dataset& rxTalao) {
     caption.enabled = true;
     number.enabled = true;
     if (rxTalao.fieldByName(u"Peca_Conjunto").asInteger() == 0) {

@@ -56,8 +56,8 @@ struct TicketWindowValues {
 
 // The tables of a finished run that the layouts print from.
 struct TicketLayoutData {
-    data::Dataset& RxTalao;
-    data::Dataset& CdsRemessa;
+    dataset::Dataset& RxTalao;
+    dataset::Dataset& CdsRemessa;
 };
 
 // The stub barcode step shared by the three layouts: the symbology from the panel (kept
@@ -66,7 +66,7 @@ struct TicketLayoutData {
 // refuses, or would carry only in part, leaves the picture blank and is recorded in
 // `values.refused`.
 void drawStubBarcode(barcode::TBarcodeControl& control, reports::TReportImage& picture, const BarcodePanel& panel,
-                     TicketWindowValues& values, data::Dataset& rxTalao);
+                     TicketWindowValues& values, dataset::Dataset& rxTalao);
 
 // The ticket controls as stored with the layouts, at their stored place on the band.
 void setUpTicketControl(barcode::TBarcodeControl& control, int left, int top, int width, int height);
@@ -86,7 +86,7 @@ int rowsAbove(const reports::TReportItem& below, const reports::TReportImage& pi
 void drawBars(barcode::TBarcodeControl& control, reports::TReportImage& picture);
 
 // "Conj./Peça" and the piece number show only for a piece of a set.
-void showSetPiece(reports::TReportItem& caption, reports::TReportItem& number, data::Dataset& rxTalao);
+void showSetPiece(reports::TReportItem& caption, reports::TReportItem& number, dataset::Dataset& rxTalao);
 
 // The placement each drawing step gives the control: 10 px inside the bitmap.
 void placeInside(barcode::TBarcodeControl& control, const reports::TReportImage& picture);

@@ -7,24 +7,24 @@
 
 #include <type_traits>
 
-namespace brovik::data {
+namespace brovik::remessa {
 
 // Rows pass from the client layer into fields without conversion.
-static_assert(std::is_same_v<SqlValue, Value>);
+static_assert(std::is_same_v<firebird::SqlValue, dataset::Value>);
 
 const QString& Param::name() const { return query_->parsed_.names[index_]; }
 
-const Value& Param::value() const { return query_->paramValues_[index_]; }
+const dataset::Value& Param::value() const { return query_->paramValues_[index_]; }
 
-void Param::setValue(const Value& v) { query_->paramValues_[index_] = v; }
+void Param::setValue(const dataset::Value& v) { query_->paramValues_[index_] = v; }
 
-Query::Query(QString name, Transaction& transaction) : ParamDataset(std::move(name)), transaction_(&transaction) {
+Query::Query(QString name, firebird::Transaction& transaction) : dataset::ParamDataset(std::move(name)), transaction_(&transaction) {
     connection().addClient(this);
 }
 
 Query::~Query() { connection().removeClient(this); }
 
-Connection& Query::connection() const { return transaction_->connection(); }
+firebird::Connection& Query::connection() const { return transaction_->connection(); }
 
 void Query::setSql(const QStringList& lines) { setSql(lines.join(u'\n')); }
 
@@ -34,29 +34,29 @@ void Query::setSql(const QString& text) {
     columnMap_.clear();
     clearPrefetched();
     sql_ = text;
-    parsed_ = parseNamedParams(text);
-    paramValues_.assign(parsed_.names.size(), Value{});
+    parsed_ = firebird::parseNamedParams(text);
+    paramValues_.assign(parsed_.names.size(), dataset::Value{});
 }
 
-void Query::declareField(FieldDef def) { addField(std::move(def)); }
+void Query::declareField(dataset::FieldDef def) { addField(std::move(def)); }
 
-void Query::declareFields(std::initializer_list<FieldDef> defs) {
-    for (const FieldDef& d : defs) addField(d);
+void Query::declareFields(std::initializer_list<dataset::FieldDef> defs) {
+    for (const dataset::FieldDef& d : defs) addField(d);
 }
 
 Param Query::paramByName(QStringView name) {
     for (int i = 0; i < paramCount(); ++i)
         if (parsed_.names[i].compare(name, Qt::CaseInsensitive) == 0) return Param(*this, i);
-    throw DataError(QStringLiteral("%1: Parameter '%2' not found").arg(this->name(), name.toString()));
+    throw dataset::DataError(QStringLiteral("%1: Parameter '%2' not found").arg(this->name(), name.toString()));
 }
 
-Statement& Query::prepare() {
-    if (!statement_) statement_ = std::make_unique<Statement>(*transaction_, parsed_.sql);
+firebird::Statement& Query::prepare() {
+    if (!statement_) statement_ = std::make_unique<firebird::Statement>(*transaction_, parsed_.sql);
     return *statement_;
 }
 
 void Query::bindParams() {
-    Statement& st = prepare();
+    firebird::Statement& st = prepare();
     for (int pos = 0; pos < st.paramCount() && pos < static_cast<int>(parsed_.positionOwner.size()); ++pos)
         st.setParam(pos, paramValues_[parsed_.positionOwner[pos]]);
 }
@@ -67,22 +67,22 @@ const std::vector<int>& Query::columnMap() {
     const auto& columns = statement_->columns();
     std::vector<int> map(fieldDefs().size(), -1);
     for (std::size_t f = 0; f < fieldDefs().size(); ++f) {
-        const FieldDef& def = fieldDefs()[f];
+        const dataset::FieldDef& def = fieldDefs()[f];
         if (def.calculated) continue;
         for (std::size_t c = 0; c < columns.size() && map[f] < 0; ++c)
             if (columns[c].name.compare(def.name, Qt::CaseInsensitive) == 0) map[f] = static_cast<int>(c);
-        if (map[f] < 0) throw DataError(QStringLiteral("%1: Field '%2' not found").arg(name(), def.name));
+        if (map[f] < 0) throw dataset::DataError(QStringLiteral("%1: Field '%2' not found").arg(name(), def.name));
     }
     columnMap_ = std::move(map);
     return columnMap_;
 }
 
-void Query::appendConverted(std::vector<Value>&& raw) {
+void Query::appendConverted(std::vector<dataset::Value>&& raw) {
     const std::vector<int>& map = columnMap();
     const auto& columns = statement_->columns();
-    Row row(fieldDefs().size());
+    dataset::Row row(fieldDefs().size());
     for (std::size_t f = 0; f < map.size(); ++f)
-        if (map[f] >= 0) row[f] = convertColumn(raw[map[f]], columns[map[f]].scale, fieldDefs()[f]);
+        if (map[f] >= 0) row[f] = dataset::convertColumn(raw[map[f]], columns[map[f]].scale, fieldDefs()[f]);
     appendRow(std::move(row));
 }
 
@@ -93,11 +93,11 @@ void Query::doOpen() {
     if (!prefetched_.isEmpty()) {
         const auto found = prefetched_.constFind(statement_->paramKey());
         if (found != prefetched_.constEnd()) {
-            for (std::vector<Value> raw : *found) appendConverted(std::move(raw));
+            for (std::vector<dataset::Value> raw : *found) appendConverted(std::move(raw));
             return;
         }
     }
-    statement_->execute([&](std::vector<Value>&& raw) { appendConverted(std::move(raw)); });
+    statement_->execute([&](std::vector<dataset::Value>&& raw) { appendConverted(std::move(raw)); });
 }
 
 void Query::execSql() {
@@ -114,4 +114,4 @@ void Query::connectionClosing() {
     columnMap_.clear();
 }
 
-}  // namespace brovik::data
+}  // namespace brovik::remessa

@@ -6,25 +6,25 @@
 
 #include <array>
 
-namespace brovik::data {
+namespace brovik::remessa {
 namespace {
 
 constexpr qsizetype kBreakdownSize = 200;
 
-QString sizeColumn(qint64 position) { return QStringLiteral("T") + fmt::formatInteger(u"00", position); }
+QString sizeColumn(qint64 position) { return QStringLiteral("T") + dataset::fmt::formatInteger(u"00", position); }
 
 // Positions the catalogue on grid `code`; false when it has none.
-bool locateGrid(Dataset& grade, qint64 code) {
+bool locateGrid(dataset::Dataset& grade, qint64 code) {
     grade.first();
     for (; !grade.eof(); grade.next())
         if (grade.fieldByName(u"CODIGO").asLargeInt() == code) return true;
     return false;
 }
 
-QString sizeLabel(Dataset& grade, qint64 position) {
-    const Field label = grade.fieldByName(sizeColumn(position));
+QString sizeLabel(dataset::Dataset& grade, qint64 position) {
+    const dataset::Field label = grade.fieldByName(sizeColumn(position));
     if (label.isNull())
-        throw DataError(QStringLiteral("%1: size label %2 of grid %3 is null")
+        throw dataset::DataError(QStringLiteral("%1: size label %2 of grid %3 is null")
                             .arg(grade.name(), label.name())
                             .arg(grade.fieldByName(u"CODIGO").asLargeInt()));
     return label.asString();
@@ -46,8 +46,8 @@ QString situacaoDescricao(qint64 situacao) {
     return {};
 }
 
-void calcAcumulado(Dataset& row, Dataset& grade) {
-    Field out = row.fieldByName(u"Grade");
+void calcAcumulado(dataset::Dataset& row, dataset::Dataset& grade) {
+    dataset::Field out = row.fieldByName(u"Grade");
     out.setString({});
     const qint64 g = row.fieldByName(u"GRADE_ID").asLargeInt();
     if (g <= 0) return;
@@ -57,26 +57,26 @@ void calcAcumulado(Dataset& row, Dataset& grade) {
     }
     QString text;
     for (int i = 1; i <= 20; ++i) {
-        const Field qty = row.fieldByName(sizeColumn(i));
+        const dataset::Field qty = row.fieldByName(sizeColumn(i));
         if (qty.isNull() || qty.asFloat() <= 0) continue;
         // Every used size is labelled, even past what the field keeps: a null label fails
         // the row however long the text already is.
-        text += u' ' + sizeLabel(grade, i) + u'/' + fmt::generalNumber(qty.asFloat());
+        text += u' ' + sizeLabel(grade, i) + u'/' + dataset::fmt::generalNumber(qty.asFloat());
     }
     out.setString(text.left(kBreakdownSize));
 }
 
-void calcOc(Dataset& row, Dataset& header) {
+void calcOc(dataset::Dataset& row, dataset::Dataset& header) {
     const qint64 numero = header.fieldByName(u"NUMERO").asLargeInt();
     const qint64 order = row.fieldByName(u"REMESSA_ACUMULADO_CONTROLE").asLargeInt();
-    row.fieldByName(u"Oc").setString(fmt::formatInteger(u"000000", numero) + u'-' + fmt::formatInteger(u"00", order));
+    row.fieldByName(u"Oc").setString(dataset::fmt::formatInteger(u"000000", numero) + u'-' + dataset::fmt::formatInteger(u"00", order));
     const long double total = static_cast<long double>(row.fieldByName(u"QUANTIDADE").asFloat()) *
                               static_cast<long double>(row.fieldByName(u"VALOR").asFloat());
     row.fieldByName(u"TOTAL").setFloat(static_cast<double>(total));
 }
 
-void calcOcCor(Dataset& row, Dataset& order, Dataset& grade) {
-    Field tamanho = row.fieldByName(u"Tamanho_Descricao");
+void calcOcCor(dataset::Dataset& row, dataset::Dataset& order, dataset::Dataset& grade) {
+    dataset::Field tamanho = row.fieldByName(u"Tamanho_Descricao");
     tamanho.setString({});
     row.fieldByName(u"Situacao_Descricao").setString({});
     const qint64 g = order.fieldByName(u"GRADE_CODIGO").asLargeInt();
@@ -89,12 +89,12 @@ void calcOcCor(Dataset& row, Dataset& order, Dataset& grade) {
     row.fieldByName(u"Situacao_Descricao").setString(situacaoDescricao(row.fieldByName(u"SITUACAO").asLargeInt()));
 }
 
-void calcEmpenho(Dataset& row, Dataset& grade) {
-    Field out = row.fieldByName(u"Grade");
+void calcEmpenho(dataset::Dataset& row, dataset::Dataset& grade) {
+    dataset::Field out = row.fieldByName(u"Grade");
     out.setString({});
     const qint64 tamanho = row.fieldByName(u"TAMANHO").asLargeInt();
     const qint64 g = row.fieldByName(u"GRADE_CODIGO").asLargeInt();
     if (tamanho > 0 && g > 0 && locateGrid(grade, g)) out.setString(sizeLabel(grade, tamanho));
 }
 
-}  // namespace brovik::data
+}  // namespace brovik::remessa

@@ -1,38 +1,37 @@
 #include "remessa/RemessaQueries.h"
 
 #include "dataset/DataError.h"
-#include "firebird/ClientError.h"
 #include "dataset/Format.h"
 #include "remessa/RemessaCalcFields.h"
 #include "remessa/SetWiseRead.h"
 #include "remessa/TDM.h"
 #include "remessa/TicketTables.h"
 
-namespace brovik::data {
+namespace brovik::remessa {
 namespace {
 
-FieldDef integer(const char* name, const char* display = "") {
-    return {.name = name, .type = FieldType::Integer, .displayFormat = display};
+dataset::FieldDef integer(const char* name, const char* display = "") {
+    return {.name = name, .type = dataset::FieldType::Integer, .displayFormat = display};
 }
-FieldDef required(FieldDef d) {
+dataset::FieldDef required(dataset::FieldDef d) {
     d.required = true;
     return d;
 }
-FieldDef smallint(const char* name, const char* display = "") {
-    return {.name = name, .type = FieldType::SmallInt, .displayFormat = display};
+dataset::FieldDef smallint(const char* name, const char* display = "") {
+    return {.name = name, .type = dataset::FieldType::SmallInt, .displayFormat = display};
 }
-FieldDef text(const char* name, int size) { return {.name = name, .type = FieldType::Text, .size = size}; }
-FieldDef fixedText(const char* name, int size) { return {.name = name, .type = FieldType::FixedText, .size = size}; }
-FieldDef decimal(const char* name, int scale, const char* display = "") {
-    return {.name = name, .type = FieldType::Decimal, .scale = scale, .displayFormat = display};
+dataset::FieldDef text(const char* name, int size) { return {.name = name, .type = dataset::FieldType::Text, .size = size}; }
+dataset::FieldDef fixedText(const char* name, int size) { return {.name = name, .type = dataset::FieldType::FixedText, .size = size}; }
+dataset::FieldDef decimal(const char* name, int scale, const char* display = "") {
+    return {.name = name, .type = dataset::FieldType::Decimal, .scale = scale, .displayFormat = display};
 }
-FieldDef date(const char* name, const char* display = "") {
-    return {.name = name, .type = FieldType::Date, .displayFormat = display};
+dataset::FieldDef date(const char* name, const char* display = "") {
+    return {.name = name, .type = dataset::FieldType::Date, .displayFormat = display};
 }
-FieldDef dateTime(const char* name, const char* display = "") {
-    return {.name = name, .type = FieldType::DateTime, .displayFormat = display};
+dataset::FieldDef dateTime(const char* name, const char* display = "") {
+    return {.name = name, .type = dataset::FieldType::DateTime, .displayFormat = display};
 }
-FieldDef calculated(FieldDef d) {
+dataset::FieldDef calculated(dataset::FieldDef d) {
     d.calculated = true;
     return d;
 }
@@ -59,9 +58,7 @@ const QString kFlowKeys = QStringLiteral(
 void prefetch(Query& q, const QString& keySql, int remessa) {
     try {
         q.setPrefetched(readSetWise(q, keySql, remessa));
-    } catch (const ClientError&) {
-        q.clearPrefetched();
-    } catch (const DataError&) {
+    } catch (const dataset::DatabaseError&) {
         q.clearPrefetched();
     }
 }
@@ -79,7 +76,7 @@ void setUpRemessa(Query& q, ClientDataset& copy) {
         "From TbRemessa A",
         "Where A.Numero =  :Remessa_1",
     });
-    const std::initializer_list<FieldDef> fields = {
+    const std::initializer_list<dataset::FieldDef> fields = {
         required(integer("ESTABELECIMENTO_CODIGO", "00")),
         required(integer("NUMERO", "00000")),
         date("DATA", "dd/mm/yyyy"),
@@ -94,7 +91,7 @@ void setUpRemessa(Query& q, ClientDataset& copy) {
         integer("PARCELAMENTO_ID"),
     };
     q.declareFields(fields);
-    for (const FieldDef& f : fields) copy.addField(f);
+    for (const dataset::FieldDef& f : fields) copy.addField(f);
 }
 
 void setUpAcumulado(Query& q) {
@@ -129,7 +126,7 @@ void setUpAcumulado(Query& q) {
         decimal("QUANTIDADE", 4, "#,##0.####"),
     });
     for (int n = 1; n <= 20; ++n) {
-        FieldDef d = decimal("", 4, "#,##0.####");
+        dataset::FieldDef d = decimal("", 4, "#,##0.####");
         d.name = QStringLiteral("T") + two(n);
         q.declareField(d);
     }
@@ -179,7 +176,7 @@ void setUpOc(Query& q) {
         text("CLIENTE", 20),
         integer("REMESSA"),
         decimal("VALOR", 2, "#,##0.00"),
-        calculated({.name = "TOTAL", .type = FieldType::Currency, .displayFormat = "#,##0.00"}),
+        calculated({.name = "TOTAL", .type = dataset::FieldType::Currency, .displayFormat = "#,##0.00"}),
     });
 }
 
@@ -234,7 +231,7 @@ void setUpSetor(Query& q) {
 
 void setUpFluxo(Query& q) {
     q.setSql(fluxoSql());
-    const auto bigint = [](const char* n) { return FieldDef{.name = n, .type = FieldType::BigInt}; };
+    const auto bigint = [](const char* n) { return dataset::FieldDef{.name = n, .type = dataset::FieldType::BigInt}; };
     q.declareFields({
         required(integer("MODELO_ID")),
         bigint("LINHA"),
@@ -341,15 +338,15 @@ QString fluxoSql() {
     return sql.join(u'\n');
 }
 
-ClientDataset::ClientDataset(QString name, Query& provider) : Dataset(std::move(name)), provider_(&provider) {}
+ClientDataset::ClientDataset(QString name, Query& provider) : dataset::Dataset(std::move(name)), provider_(&provider) {}
 
 void ClientDataset::doOpen() {
     provider_->close();
     provider_->open();
     std::vector<int> source;
-    for (const FieldDef& d : fieldDefs()) source.push_back(provider_->fieldIndex(d.name));
+    for (const dataset::FieldDef& d : fieldDefs()) source.push_back(provider_->fieldIndex(d.name));
     for (provider_->first(); !provider_->eof(); provider_->next()) {
-        Row row(fieldDefs().size());
+        dataset::Row row(fieldDefs().size());
         for (std::size_t i = 0; i < source.size(); ++i)
             if (source[i] >= 0) row[i] = provider_->buffer()[source[i]];
         appendRow(std::move(row));
@@ -358,10 +355,10 @@ void ClientDataset::doOpen() {
 }
 
 int RemessaQueries::batchOrderNumber(const QString& batchText, qint64 order) {
-    const QString text = batchText + fmt::formatInteger(u"00", order);
+    const QString text = batchText + dataset::fmt::formatInteger(u"00", order);
     bool ok = false;
     const int n = text.toInt(&ok);
-    if (!ok) throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    if (!ok) throw dataset::DataError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     return n;
 }
 
@@ -384,14 +381,14 @@ RemessaQueries::RemessaQueries(TDM& dm, TicketTables& tables)
     setUpFluxo(IbFluxo);
     setUpEmpenho(IBRemessa_Empenho);
 
-    IBRemessa_Acumulado.setOnCalcFields([this](Dataset& d) { calcAcumulado(d, dm_.IBGrade); });
-    IBRemessa_Oc.setOnCalcFields([this](Dataset& d) { calcOc(d, CdsRemessa); });
-    IbRemessa_Oc_Cor.setOnCalcFields([this](Dataset& d) { calcOcCor(d, IBRemessa_Oc, dm_.IBGrade); });
-    IBRemessa_Empenho.setOnCalcFields([this](Dataset& d) { calcEmpenho(d, dm_.IBGrade); });
+    IBRemessa_Acumulado.setOnCalcFields([this](dataset::Dataset& d) { calcAcumulado(d, dm_.IBGrade); });
+    IBRemessa_Oc.setOnCalcFields([this](dataset::Dataset& d) { calcOc(d, CdsRemessa); });
+    IbRemessa_Oc_Cor.setOnCalcFields([this](dataset::Dataset& d) { calcOcCor(d, IBRemessa_Oc, dm_.IBGrade); });
+    IBRemessa_Empenho.setOnCalcFields([this](dataset::Dataset& d) { calcEmpenho(d, dm_.IBGrade); });
 
-    IBRemessa_Oc.setOnRowChanged([this](Dataset&) { orderRefresh(); });
-    IbRemessa_Oc_Cor.setOnRowChanged([this](Dataset&) { ticketRefresh(); });
-    IBRemessa_Acumulado.setOnRowChanged([this](Dataset&) { quotaRefresh(); });
+    IBRemessa_Oc.setOnRowChanged([this](dataset::Dataset&) { orderRefresh(); });
+    IbRemessa_Oc_Cor.setOnRowChanged([this](dataset::Dataset&) { ticketRefresh(); });
+    IBRemessa_Acumulado.setOnRowChanged([this](dataset::Dataset&) { quotaRefresh(); });
 }
 
 std::vector<Query*> RemessaQueries::walkQueries() {
@@ -427,8 +424,8 @@ void RemessaQueries::orderRefresh() {
     IBRemessa_Empenho.paramByName(u"Remessa_2").setAsInteger(batchOrder);
     IBRemessa_Empenho.paramByName(u"Setor_1").setAsInteger(0);
     IBRemessa_Empenho.paramByName(u"Setor_2").setAsInteger(99999);
-    MemoryTable& rxOp = tables_.RxOp;
-    if (rxOp.recordCount() == 0 || rxOp.locate(u"Op", Value{order})) IBRemessa_Empenho.open();
+    dataset::MemoryTable& rxOp = tables_.RxOp;
+    if (rxOp.recordCount() == 0 || rxOp.locate(u"Op", dataset::Value{order})) IBRemessa_Empenho.open();
 }
 
 void RemessaQueries::ticketRefresh() {
@@ -442,7 +439,7 @@ void RemessaQueries::ticketRefresh() {
 void RemessaQueries::quotaRefresh() {
     Query& cota = dm_.ibModelo_Producao_Cota;
     cota.close();
-    const Value modelo = IBRemessa_Acumulado.fieldByName(u"MODELO_CODIGO").value();
+    const dataset::Value modelo = IBRemessa_Acumulado.fieldByName(u"MODELO_CODIGO").value();
     cota.paramByName(u"MODELO_1").setValue(modelo);
     cota.paramByName(u"MODELO_2").setValue(modelo);
     cota.open();
@@ -451,4 +448,4 @@ void RemessaQueries::quotaRefresh() {
         DsModelo_Producao_Cota = &tables_.RxProduto_Cota;
 }
 
-}  // namespace brovik::data
+}  // namespace brovik::remessa

@@ -3,17 +3,17 @@
 #include "dataset/MemoryTable.h"
 #include "remessa/Query.h"
 
-namespace brovik::data {
+namespace brovik::remessa {
 
 class TDM;
 struct TicketTables;
 
 // The client copy of the batch header: opening it runs its provider query and keeps the
 // rows it yields, so the copy no longer depends on the query or its transaction.
-class ClientDataset : public Dataset {
+class ClientDataset : public dataset::Dataset {
 public:
     ClientDataset(QString name, Query& provider);
-    void addField(FieldDef def) { Dataset::addField(std::move(def)); }
+    void addField(dataset::FieldDef def) { dataset::Dataset::addField(std::move(def)); }
 
 private:
     void doOpen() override;
@@ -41,7 +41,7 @@ public:
     Query IBRemessa_Empenho;
     // Where the quota of the current product is read from: the model quota query, or
     // RxProduto_Cota when it holds the product.
-    Dataset* DsModelo_Producao_Cota = nullptr;
+    dataset::Dataset* DsModelo_Producao_Cota = nullptr;
 
     // Reads the tickets, routes, product codes, material and (with `flows`) production
     // flows of the whole batch, one statement each, for the per-order and per-ticket
@@ -69,4 +69,4 @@ private:
 // The statement of IbFluxo, its repeated CASE columns written out.
 QString fluxoSql();
 
-}  // namespace brovik::data
+}  // namespace brovik::remessa

@@ -2,7 +2,7 @@
 
 #include "dataset/Format.h"
 
-namespace brovik::data {
+namespace brovik::remessa {
 namespace {
 
 const QString kFilesDatabase = QStringLiteral("/var/lib/mervato/MV-FILES.FDB");
@@ -13,7 +13,7 @@ QStringList sizeColumns(const QString& prefix) {
     return out;
 }
 
-void declareSizeFields(Query& q, const QString& prefix, FieldDef proto) {
+void declareSizeFields(Query& q, const QString& prefix, dataset::FieldDef proto) {
     for (const QString& n : sizeColumns(prefix)) {
         proto.name = n;
         q.declareField(proto);
@@ -35,19 +35,19 @@ void setUpGrade(Query& q) {
         "Order By A.Descricao",
     });
     q.declareFields({
-        {.name = "CODIGO", .type = FieldType::Integer, .required = true, .displayFormat = "0000"},
-        {.name = "DESCRICAO", .type = FieldType::Text, .size = 20, .required = true},
+        {.name = "CODIGO", .type = dataset::FieldType::Integer, .required = true, .displayFormat = "0000"},
+        {.name = "DESCRICAO", .type = dataset::FieldType::Text, .size = 20, .required = true},
     });
-    declareSizeFields(q, "T", {.type = FieldType::Text, .size = 10});
+    declareSizeFields(q, "T", {.type = dataset::FieldType::Text, .size = 10});
     q.declareFields({
-        {.name = "TOTAL_TAMANHOS", .type = FieldType::Integer},
-        {.name = "STATUS", .type = FieldType::FixedText, .size = 1},
-        {.name = "USUARIO_CODIGO", .type = FieldType::Integer},
-        {.name = "DATA", .type = FieldType::Date},
+        {.name = "TOTAL_TAMANHOS", .type = dataset::FieldType::Integer},
+        {.name = "STATUS", .type = dataset::FieldType::FixedText, .size = 1},
+        {.name = "USUARIO_CODIGO", .type = dataset::FieldType::Integer},
+        {.name = "DATA", .type = dataset::FieldType::Date},
     });
-    declareSizeFields(q, "E", {.type = FieldType::FixedText, .size = 1});
-    declareSizeFields(q, "USA", {.type = FieldType::Text, .size = 10});
-    declareSizeFields(q, "EUR", {.type = FieldType::Text, .size = 10});
+    declareSizeFields(q, "E", {.type = dataset::FieldType::FixedText, .size = 1});
+    declareSizeFields(q, "USA", {.type = dataset::FieldType::Text, .size = 10});
+    declareSizeFields(q, "EUR", {.type = dataset::FieldType::Text, .size = 10});
 }
 
 void setUpProdutoSku(Query& q) {
@@ -63,10 +63,10 @@ void setUpProdutoSku(Query& q) {
         "   and P.Cor_Codigo = :Cor_1",
     });
     q.declareFields({
-        {.name = "MODELO_CODIGO", .type = FieldType::Integer},
-        {.name = "COR_CODIGO", .type = FieldType::Integer},
+        {.name = "MODELO_CODIGO", .type = dataset::FieldType::Integer},
+        {.name = "COR_CODIGO", .type = dataset::FieldType::Integer},
     });
-    declareSizeFields(q, "T", {.type = FieldType::Text, .size = 20});
+    declareSizeFields(q, "T", {.type = dataset::FieldType::Text, .size = 20});
 }
 
 void setUpModeloProducaoCota(Query& q) {
@@ -79,20 +79,20 @@ void setUpModeloProducaoCota(Query& q) {
         "Where Modelo_Codigo between :MODELO_1 and :MODELO_2",
     });
     q.declareFields({
-        {.name = "MODELO_CODIGO", .type = FieldType::Integer, .required = true},
-        {.name = "QUANTIDADE", .type = FieldType::Decimal, .scale = 5},
+        {.name = "MODELO_CODIGO", .type = dataset::FieldType::Integer, .required = true},
+        {.name = "QUANTIDADE", .type = dataset::FieldType::Decimal, .scale = 5},
     });
-    declareSizeFields(q, "T", {.type = FieldType::Decimal, .scale = 5});
+    declareSizeFields(q, "T", {.type = dataset::FieldType::Decimal, .scale = 5});
     q.declareFields({
-        {.name = "USUARIO_CODIGO", .type = FieldType::Integer},
-        {.name = "DATA", .type = FieldType::Date},
+        {.name = "USUARIO_CODIGO", .type = dataset::FieldType::Integer},
+        {.name = "DATA", .type = dataset::FieldType::Date},
     });
 }
 
 }  // namespace
 
-ConnectionParams TDM::connectionParams(const AliasSettings& settings, const QString& database) {
-    ConnectionParams p;
+firebird::ConnectionParams TDM::connectionParams(const config::AliasSettings& settings, const QString& database) {
+    firebird::ConnectionParams p;
     p.database = database;
     if (settings.user) p.user = *settings.user;
     if (settings.password) p.password = *settings.password;
@@ -100,7 +100,7 @@ ConnectionParams TDM::connectionParams(const AliasSettings& settings, const QStr
     return p;
 }
 
-TDM::TDM(AliasSettings settings)
+TDM::TDM(config::AliasSettings settings)
     : IB(QStringLiteral("IB"), connectionParams(settings, settings.mv)),
       IB2(QStringLiteral("IB2"), connectionParams(settings, settings.mv)),
       IB3(QStringLiteral("IB3"), connectionParams(settings, settings.mv)),
@@ -112,10 +112,10 @@ TDM::TDM(AliasSettings settings)
       IBProduto_Sku(QStringLiteral("IBProduto_Sku"), IBT),
       ibModelo_Producao_Cota(QStringLiteral("ibModelo_Producao_Cota"), IBT),
       settings_(std::move(settings)) {
-    fmt::applyRegionalSettings();
+    dataset::fmt::applyRegionalSettings();
     setUpGrade(IBGrade);
     setUpProdutoSku(IBProduto_Sku);
     setUpModeloProducaoCota(ibModelo_Producao_Cota);
 }
 
-}  // namespace brovik::data
+}  // namespace brovik::remessa

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "remessa/AliasSettings.h"
+#include "config/AliasSettings.h"
 #include "firebird/Connection.h"
 #include "remessa/Query.h"
 #include "firebird/Transaction.h"
 
-namespace brovik::data {
+namespace brovik::remessa {
 
 // The shared data module: the connections, their transactions and the three shared
 // queries. Nothing attaches when it is created; a connection attaches when its first
@@ -13,27 +13,27 @@ namespace brovik::data {
 class TDM {
 public:
     // Applies the regional settings and points IB..IB4 at settings.mv.
-    explicit TDM(AliasSettings settings = {});
+    explicit TDM(config::AliasSettings settings = {});
     TDM(const TDM&) = delete;
     TDM& operator=(const TDM&) = delete;
 
-    const AliasSettings& settings() const { return settings_; }
+    const config::AliasSettings& settings() const { return settings_; }
     // The login every connection uses: the built-in one, or what the settings give.
-    static ConnectionParams connectionParams(const AliasSettings& settings, const QString& database);
+    static firebird::ConnectionParams connectionParams(const config::AliasSettings& settings, const QString& database);
 
-    Connection IB;
-    Connection IB2;
-    Connection IB3;
-    Connection IB4;
-    Connection IBF;
-    Transaction IBT;
-    Transaction IBTQM;
+    firebird::Connection IB;
+    firebird::Connection IB2;  // never attached: mirrors the suite's data module, whose tools expect it
+    firebird::Connection IB3;  // never attached: kept for parity with the suite's data module
+    firebird::Connection IB4;  // never attached: kept for parity with the suite's data module
+    firebird::Connection IBF;  // the files database; never attached, kept for parity with the suite
+    firebird::Transaction IBT;
+    firebird::Transaction IBTQM;  // on IB3, never started: kept for parity with the suite's data module
     Query IBGrade;
     Query IBProduto_Sku;
     Query ibModelo_Producao_Cota;
 
 private:
-    AliasSettings settings_;
+    config::AliasSettings settings_;
 };
 
-}  // namespace brovik::data
+}  // namespace brovik::remessa

@@ -60,7 +60,7 @@ ExprValue plus(const ExprValue& l, const ExprValue& r) {
 QString exprText(const ExprValue& value) {
     switch (kindOf(value)) {
     case Kind::Integer: return QString::number(std::get<qint32>(value));
-    case Kind::Real: return fmt::generalNumber(std::get<double>(value));
+    case Kind::Real: return dataset::fmt::generalNumber(std::get<double>(value));
     case Kind::Text: return std::get<QString>(value);
     case Kind::Boolean: return std::get<bool>(value) ? QStringLiteral("True") : QStringLiteral("False");
     case Kind::Error: break;
@@ -73,7 +73,7 @@ bool sameExprValue(const ExprValue& a, const ExprValue& b) {
     return a == b;
 }
 
-void TExpression::Prepare(const QString& text, const std::vector<data::Dataset*>& tables) {
+void TExpression::Prepare(const QString& text, const std::vector<dataset::Dataset*>& tables) {
     nodes_.clear();
     tables_ = tables;
     root_ = parse(text);
@@ -115,7 +115,7 @@ int TExpression::factor(QStringView text) {
     const qsizetype dot = f.indexOf(u'.');
     if (dot > 0) {
         const QStringView table = f.left(dot), field = f.mid(dot + 1);
-        for (data::Dataset* t : tables_) {
+        for (dataset::Dataset* t : tables_) {
             if (!t || t->name().compare(table, Qt::CaseInsensitive) != 0) continue;
             const int index = t->fieldIndex(field);
             if (index < 0) break;
@@ -146,21 +146,21 @@ ExprValue TExpression::evaluate(int index) const {
 }
 
 ExprValue TExpression::fieldValue(const Node& node) const {
-    data::Dataset& table = *node.table;
+    dataset::Dataset& table = *node.table;
     // A dataset that re-declares its fields on reopening is looked up again by name.
     if (node.field >= table.fieldCount() || table.fieldDefs()[node.field].name != node.text)
         node.field = table.fieldIndex(node.text);
     if (node.field < 0) return ExprError{kUnknownFunction.arg(table.name().toUpper() + u'.' + node.text.toUpper())};
-    const data::Field field = table.field(node.field);
+    const dataset::Field field = table.field(node.field);
     try {
         return readField(field);
-    } catch (const data::DataError& e) {
+    } catch (const dataset::DataError& e) {
         return ExprError{e.message()};
     }
 }
 
-ExprValue TExpression::readField(const data::Field& field) {
-    using data::FieldType;
+ExprValue TExpression::readField(const dataset::Field& field) {
+    using dataset::FieldType;
     switch (field.type()) {
     case FieldType::Text:
     case FieldType::FixedText: return field.asString();

@@ -27,9 +27,9 @@ bool sameExprValue(const ExprValue& a, const ExprValue& b);
 class TExpression {
 public:
     TExpression() = default;
-    explicit TExpression(const QString& text, const std::vector<data::Dataset*>& tables = {}) { Prepare(text, tables); }
+    explicit TExpression(const QString& text, const std::vector<dataset::Dataset*>& tables = {}) { Prepare(text, tables); }
 
-    void Prepare(const QString& text, const std::vector<data::Dataset*>& tables);
+    void Prepare(const QString& text, const std::vector<dataset::Dataset*>& tables);
     ExprValue Value() const;
     QString Text() const { return exprText(Value()); }
 
@@ -37,7 +37,7 @@ private:
     struct Node {
         enum class Type { Constant, Field, Plus, Error } type = Type::Error;
         QString text;  // constant, error text, or the field's name
-        data::Dataset* table = nullptr;
+        dataset::Dataset* table = nullptr;
         mutable int field = -1;
         int left = -1, right = -1;
     };
@@ -46,10 +46,10 @@ private:
     int add(Node node);
     ExprValue evaluate(int node) const;
     ExprValue fieldValue(const Node& node) const;
-    static ExprValue readField(const data::Field& field);
+    static ExprValue readField(const dataset::Field& field);
 
     std::vector<Node> nodes_;
-    std::vector<data::Dataset*> tables_;
+    std::vector<dataset::Dataset*> tables_;
     int root_ = -1;
 };
 

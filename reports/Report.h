@@ -55,8 +55,8 @@ public:
     TReportBand* findBand(QStringView bandName) const;
 
     // The tables and queries of the window hosting the report: expressions find theirs here.
-    void setTables(std::vector<data::Dataset*> tables) { tables_ = std::move(tables); }
-    const std::vector<data::Dataset*>& tables() const { return tables_; }
+    void setTables(std::vector<dataset::Dataset*> tables) { tables_ = std::move(tables); }
+    const std::vector<dataset::Dataset*>& tables() const { return tables_; }
 
     // A4 in report units, width x length as printed.
     QSizeF paperSize() const;
@@ -69,7 +69,7 @@ public:
     void NewColumn();
 
     QString name;
-    data::Dataset* dataSet = nullptr;
+    dataset::Dataset* dataSet = nullptr;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     Margins margins;
     int columns = 1;
@@ -86,7 +86,7 @@ public:
 private:
     friend class ReportGenerator;
     std::vector<std::unique_ptr<TReportBand>> bands_;
-    std::vector<data::Dataset*> tables_;
+    std::vector<dataset::Dataset*> tables_;
     ReportGenerator* generator_ = nullptr;
 };
 

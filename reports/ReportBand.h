@@ -78,7 +78,7 @@ class TReportSubDetail : public TReportBand {
 public:
     TReportSubDetail(TReport& report, QString name) : TReportBand(report, std::move(name), TReportBandType::rbSubDetail) {}
 
-    data::Dataset* dataSet = nullptr;
+    dataset::Dataset* dataSet = nullptr;
     TReportSubDetail* master = nullptr;  // null: the report's own walk
     bool printBefore = false;
     bool printIfEmpty = true;

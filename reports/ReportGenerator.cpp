@@ -79,7 +79,7 @@ ReportGenerator::Walk ReportGenerator::walkOf(TReportSubDetail* master) const {
 }
 
 void ReportGenerator::walk(const Walk& w) {
-    data::Dataset* d = w.dataSet;
+    dataset::Dataset* d = w.dataSet;
     if (!d || !d->isOpen()) {
         if (w.printIfEmpty) onePass(w);
         return;

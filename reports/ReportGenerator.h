@@ -21,7 +21,7 @@ private:
     // What one data set's walk prints; worked out once per generation.
     struct Walk {
         const TReportSubDetail* master = nullptr;  // null: the report's own walk
-        data::Dataset* dataSet = nullptr;
+        dataset::Dataset* dataSet = nullptr;
         TReportBand* detail = nullptr;
         bool printIfEmpty = false;
         std::vector<TReportGroup*> groups;

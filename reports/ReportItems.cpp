@@ -8,19 +8,19 @@
 namespace brovik::reports {
 namespace {
 
-QString maskedText(const data::Field& field, const QString& mask) {
-    using data::FieldType;
-    if (mask.isEmpty() || data::isTextType(field.type())) return field.displayText();
+QString maskedText(const dataset::Field& field, const QString& mask) {
+    using dataset::FieldType;
+    if (mask.isEmpty() || dataset::isTextType(field.type())) return field.displayText();
     if (field.isNull()) return {};
     switch (field.type()) {
     case FieldType::SmallInt:
     case FieldType::Integer:
-    case FieldType::BigInt: return fmt::formatInteger(mask, field.asLargeInt());
-    case FieldType::Decimal: return fmt::formatDecimal(mask, std::get<qint64>(field.value()), field.def().scale);
+    case FieldType::BigInt: return dataset::fmt::formatInteger(mask, field.asLargeInt());
+    case FieldType::Decimal: return dataset::fmt::formatDecimal(mask, std::get<qint64>(field.value()), field.def().scale);
     case FieldType::Float:
-    case FieldType::Currency: return fmt::formatFloat(mask, field.asFloat());
-    case FieldType::Date: return fmt::formatDate(mask, field.asDate());
-    case FieldType::DateTime: return fmt::formatDateTime(mask, field.asDateTime());
+    case FieldType::Currency: return dataset::fmt::formatFloat(mask, field.asFloat());
+    case FieldType::Date: return dataset::fmt::formatDate(mask, field.asDate());
+    case FieldType::DateTime: return dataset::fmt::formatDateTime(mask, field.asDateTime());
     default: return field.displayText();
     }
 }
@@ -53,7 +53,7 @@ QString TReportDBText::text() const {
     if (fieldIndex_ < 0) return {};
     try {
         return maskedText(dataSet->field(fieldIndex_), mask);
-    } catch (const data::DataError&) {
+    } catch (const dataset::DataError&) {
         return {};  // a value that cannot be formatted prints nothing
     }
 }
@@ -61,8 +61,8 @@ QString TReportDBText::text() const {
 QString TReportExpr::text() const {
     const ExprValue value = prepared_.Value();
     if (!mask.isEmpty()) {
-        if (auto i = std::get_if<qint32>(&value)) return fmt::formatInteger(mask, *i);
-        if (auto r = std::get_if<double>(&value)) return fmt::formatFloat(mask, *r);
+        if (auto i = std::get_if<qint32>(&value)) return dataset::fmt::formatInteger(mask, *i);
+        if (auto r = std::get_if<double>(&value)) return dataset::fmt::formatFloat(mask, *r);
     }
     return exprText(value);
 }

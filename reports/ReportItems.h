@@ -39,7 +39,7 @@ public:
     TReportItem& operator=(const TReportItem&) = delete;
 
     // Before a generation: binds expressions to the host's tables.
-    virtual void prepare(const std::vector<data::Dataset*>& /*tables*/) {}
+    virtual void prepare(const std::vector<dataset::Dataset*>& /*tables*/) {}
     virtual void print(PrintContext& context, QPointF origin) = 0;
 
     void setBounds(double l, double t, double w, double h) { left = l, top = t, width = w, height = h; }
@@ -79,7 +79,7 @@ public:
     using TReportText::TReportText;
     QString text() const override;
 
-    data::Dataset* dataSet = nullptr;
+    dataset::Dataset* dataSet = nullptr;
     QString dataField;
     QString mask;
 
@@ -90,7 +90,7 @@ private:
 class TReportExpr : public TReportText {
 public:
     using TReportText::TReportText;
-    void prepare(const std::vector<data::Dataset*>& tables) override { prepared_.Prepare(expression, tables); }
+    void prepare(const std::vector<dataset::Dataset*>& tables) override { prepared_.Prepare(expression, tables); }
     QString text() const override;
 
     QString expression;

@@ -12,25 +12,25 @@ QByteArray quoted(const QString& text) {
     return '"' + s + '"';
 }
 
-QByteArray cell(const data::Field& f) {
+QByteArray cell(const dataset::Field& f) {
     if (f.isNull()) return {};
     switch (f.type()) {
-    case data::FieldType::Boolean: return f.asBoolean() ? "true" : "false";
-    case data::FieldType::SmallInt:
-    case data::FieldType::Integer:
-    case data::FieldType::BigInt: return QByteArray::number(f.asLargeInt());
-    case data::FieldType::Float:
-    case data::FieldType::Currency:
-    case data::FieldType::Decimal: return QByteArray::number(f.asFloat(), 'g', 15);
-    case data::FieldType::Date: return f.asDate().toString(Qt::ISODate).toUtf8();
-    case data::FieldType::DateTime: return f.asDateTime().toString(Qt::ISODate).toUtf8();
+    case dataset::FieldType::Boolean: return f.asBoolean() ? "true" : "false";
+    case dataset::FieldType::SmallInt:
+    case dataset::FieldType::Integer:
+    case dataset::FieldType::BigInt: return QByteArray::number(f.asLargeInt());
+    case dataset::FieldType::Float:
+    case dataset::FieldType::Currency:
+    case dataset::FieldType::Decimal: return QByteArray::number(f.asFloat(), 'g', 15);
+    case dataset::FieldType::Date: return f.asDate().toString(Qt::ISODate).toUtf8();
+    case dataset::FieldType::DateTime: return f.asDateTime().toString(Qt::ISODate).toUtf8();
     default: return quoted(f.asString());
     }
 }
 
 }  // namespace
 
-void writeCsv(data::Dataset& table, QIODevice& out) {
+void writeCsv(dataset::Dataset& table, QIODevice& out) {
     QByteArray line;
     for (int i = 0; i < table.fieldCount(); ++i) {
         if (i) line += ',';

@@ -7,14 +7,14 @@
 namespace brovik::tickets {
 namespace {
 
-std::vector<data::Row> flowOf(data::Query& ibFluxo, data::Dataset& lastStub) {
+std::vector<dataset::Row> flowOf(remessa::Query& ibFluxo, dataset::Dataset& lastStub) {
     ibFluxo.close();
-    ibFluxo.setParamValue(u"Qtd", data::Value{lastStub.fieldByName(u"quantidade").asFloat()});
-    ibFluxo.setParamValue(u"MODELO_ID", data::Value{lastStub.fieldByName(u"Modelo").asString()});
-    ibFluxo.setParamValue(u"COR_ID", data::Value{lastStub.fieldByName(u"Cor_id").asLargeInt()});
-    ibFluxo.setParamValue(u"TAMANHO", data::Value{lastStub.fieldByName(u"Tamanho_Id").asLargeInt()});
+    ibFluxo.setParamValue(u"Qtd", dataset::Value{lastStub.fieldByName(u"quantidade").asFloat()});
+    ibFluxo.setParamValue(u"MODELO_ID", dataset::Value{lastStub.fieldByName(u"Modelo").asString()});
+    ibFluxo.setParamValue(u"COR_ID", dataset::Value{lastStub.fieldByName(u"Cor_id").asLargeInt()});
+    ibFluxo.setParamValue(u"TAMANHO", dataset::Value{lastStub.fieldByName(u"Tamanho_Id").asLargeInt()});
     ibFluxo.open();
-    std::vector<data::Row> rows;
+    std::vector<dataset::Row> rows;
     for (ibFluxo.first(); !ibFluxo.eof(); ibFluxo.next()) rows.push_back(ibFluxo.buffer());
     ibFluxo.close();
     return rows;
@@ -22,7 +22,7 @@ std::vector<data::Row> flowOf(data::Query& ibFluxo, data::Dataset& lastStub) {
 
 }  // namespace
 
-layouts::TicketFlows readTicketFlows(data::Query& ibFluxo, data::Dataset& rxTalao) {
+layouts::TicketFlows readTicketFlows(remessa::Query& ibFluxo, dataset::Dataset& rxTalao) {
     layouts::TicketFlows flows(ibFluxo.fieldDefs());
     for (rxTalao.first(); !rxTalao.eof(); rxTalao.next()) {
         if (!rxTalao.fieldByName(u"Ult").asBoolean()) continue;

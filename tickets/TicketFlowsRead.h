@@ -2,10 +2,13 @@
 
 #include "layouts/TicketFlows.h"
 
-namespace brovik::data {
+namespace brovik::dataset {
 class Dataset;
+}
+
+namespace brovik::remessa {
 class Query;
-}  // namespace brovik::data
+}
 
 namespace brovik::tickets {
 
@@ -13,6 +16,6 @@ namespace brovik::tickets {
 // quantity, model, colour and size of the ticket's last stub: from the rows the batch
 // read prefetched, else by running the query for that ticket. A ticket whose flow cannot
 // be read is recorded with the reason, and the others are read all the same.
-layouts::TicketFlows readTicketFlows(data::Query& ibFluxo, data::Dataset& rxTalao);
+layouts::TicketFlows readTicketFlows(remessa::Query& ibFluxo, dataset::Dataset& rxTalao);
 
 }  // namespace brovik::tickets

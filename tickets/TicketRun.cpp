@@ -10,9 +10,9 @@ namespace brovik::tickets {
 namespace {
 
 // An integer column as plain digits, empty when null (no display mask).
-QString digits(const data::Field& f) { return f.isNull() ? QString() : QString::number(f.asLargeInt()); }
+QString digits(const dataset::Field& f) { return f.isNull() ? QString() : QString::number(f.asLargeInt()); }
 
-QString codeAndName(data::Dataset& d, QStringView code, QStringView name) {
+QString codeAndName(dataset::Dataset& d, QStringView code, QStringView name) {
     return digits(d.fieldByName(code)) + u'-' + d.fieldByName(name).asString();
 }
 
@@ -30,7 +30,7 @@ int batchNumber(const QString& text) {
     return n;
 }
 
-TicketRun::TicketRun(data::TDM& dm, data::RemessaQueries& queries, data::TicketTables& tables)
+TicketRun::TicketRun(remessa::TDM& dm, remessa::RemessaQueries& queries, remessa::TicketTables& tables)
     : dm_(dm), q_(queries), t_(tables) {}
 
 QString TicketRun::sortFields(Layout layout, bool decrescente) {
@@ -76,8 +76,8 @@ void TicketRun::openBatch(const QString& batchText, bool flows) {
 }
 
 void TicketRun::fillTickets(const TicketOptions& options, TicketRunResult& result) {
-    data::Query& oc = q_.IBRemessa_Oc;
-    data::Query& tickets = q_.IbRemessa_Oc_Cor;
+    remessa::Query& oc = q_.IBRemessa_Oc;
+    remessa::Query& tickets = q_.IbRemessa_Oc_Cor;
     // Moving through the orders and tickets re-queries their details even outside the ranges.
     for (oc.first(); !oc.eof(); oc.next()) {
         const qint64 order = oc.fieldByName(u"REMESSA_ACUMULADO_CONTROLE").asLargeInt();
@@ -95,7 +95,7 @@ bool TicketRun::addTicket() {
     lookUpProductCodes();
     int routeCounter = 100;
     bool added = false;
-    data::Query& route = q_.IBRemessa_Setor;
+    remessa::Query& route = q_.IBRemessa_Setor;
     for (route.first(); !route.eof(); route.next()) {
         --routeCounter;
         insertStep(routeCounter);
@@ -112,7 +112,7 @@ bool TicketRun::addTicket() {
 }
 
 void TicketRun::lookUpProductCodes() {
-    data::Query& sku = dm_.IBProduto_Sku;
+    remessa::Query& sku = dm_.IBProduto_Sku;
     const qint64 model = q_.IBRemessa_Oc.fieldByName(u"MODELO_CODIGO").asLargeInt();
     const qint64 colour = q_.IbRemessa_Oc_Cor.fieldByName(u"COR_ID").asLargeInt();
     if (sku.isOpen() && !sku.isEmpty() && sku.fieldByName(u"MODELO_CODIGO").asLargeInt() == model &&
@@ -125,10 +125,10 @@ void TicketRun::lookUpProductCodes() {
 }
 
 void TicketRun::insertStep(int ordemD) {
-    data::Dataset& oc = q_.IBRemessa_Oc;
-    data::Dataset& ticket = q_.IbRemessa_Oc_Cor;
-    data::Dataset& sector = q_.IBRemessa_Setor;
-    data::MemoryTable& rx = t_.RxTalao;
+    dataset::Dataset& oc = q_.IBRemessa_Oc;
+    dataset::Dataset& ticket = q_.IbRemessa_Oc_Cor;
+    dataset::Dataset& sector = q_.IBRemessa_Setor;
+    dataset::MemoryTable& rx = t_.RxTalao;
     rx.insert();
     rx.fieldByName(u"Remessa").setLargeInt(q_.CdsRemessa.fieldByName(u"NUMERO").asLargeInt());
     rx.fieldByName(u"OC").setLargeInt(oc.fieldByName(u"REMESSA_ACUMULADO_CONTROLE").asLargeInt());
@@ -157,7 +157,7 @@ QString TicketRun::productCode() {
     const qint64 size = q_.IbRemessa_Oc_Cor.fieldByName(u"TAMANHO").asLargeInt();
     try {
         return dm_.IBProduto_Sku.fieldByName(QStringLiteral("T%1").arg(size, 2, 10, QLatin1Char('0'))).asString();
-    } catch (const data::DataError&) {
+    } catch (const dataset::DataError&) {
         return QString();
     }
 }

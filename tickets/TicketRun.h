@@ -6,11 +6,11 @@
 #include <QString>
 #include <stdexcept>
 
-namespace brovik::data {
+namespace brovik::remessa {
 class TDM;
 class RemessaQueries;
 struct TicketTables;
-}  // namespace brovik::data
+}  // namespace brovik::remessa
 
 namespace brovik::tickets {
 
@@ -45,7 +45,7 @@ struct TicketRunResult {
 // data layer and BatchTextError escape to the caller, but for a ticket's flow.
 class TicketRun {
 public:
-    TicketRun(data::TDM& dm, data::RemessaQueries& queries, data::TicketTables& tables);
+    TicketRun(remessa::TDM& dm, remessa::RemessaQueries& queries, remessa::TicketTables& tables);
 
     TicketRunResult execute(const TicketOptions& options);
 
@@ -60,9 +60,9 @@ private:
     void insertStep(int ordemD);
     QString productCode();
 
-    data::TDM& dm_;
-    data::RemessaQueries& q_;
-    data::TicketTables& t_;
+    remessa::TDM& dm_;
+    remessa::RemessaQueries& q_;
+    remessa::TicketTables& t_;
 };
 
 // The batch number a text stands for, as a whole number; BatchTextError otherwise.

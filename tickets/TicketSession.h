@@ -1,6 +1,6 @@
 #pragma once
 
-#include "remessa/AliasSettings.h"
+#include "config/AliasSettings.h"
 #include "remessa/RemessaQueries.h"
 #include "remessa/TDM.h"
 #include "remessa/TicketTables.h"
@@ -11,7 +11,7 @@ namespace brovik::tickets {
 // The data module, the memory tables, the batch queries and the run over them, created
 // together from the configuration and living as long as the window (or the export).
 struct TicketSession {
-    explicit TicketSession(const data::AliasSettings& settings) : dm(settings) {}
+    explicit TicketSession(const config::AliasSettings& settings) : dm(settings) {}
     TicketSession(const TicketSession&) = delete;
     TicketSession& operator=(const TicketSession&) = delete;
 
@@ -21,9 +21,9 @@ struct TicketSession {
         dm.IBF.close();
     }
 
-    data::TDM dm;
-    data::TicketTables tables;
-    data::RemessaQueries queries{dm, tables};
+    remessa::TDM dm;
+    remessa::TicketTables tables;
+    remessa::RemessaQueries queries{dm, tables};
     TicketRun run{dm, queries, tables};
 };
 

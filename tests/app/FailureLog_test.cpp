@@ -28,7 +28,7 @@ class FailureLog : public ::testing::Test {
 protected:
     void SetUp() override {
         brovik::test::qtApp();
-        brovik::fmt::applyRegionalSettings();
+        brovik::dataset::fmt::applyRegionalSettings();
         ASSERT_TRUE(dir.isValid());
         logger = std::make_unique<TKelHandleException>(dir.filePath("brovik_erro_bd.log"));
         logger->setClock([] { return kMarch5; });
@@ -41,7 +41,7 @@ protected:
     }
 
     void fail(const QObject* sender, const QString& message) {
-        logger->HandleApplicationException(sender, brovik::data::DataError(message));
+        logger->HandleApplicationException(sender, brovik::dataset::DataError(message));
     }
 
     QTemporaryDir dir;
@@ -130,7 +130,7 @@ TEST_F(FailureLog, UnwritableLogKeepsTheConnectionsAndTheFlag) {
     TKelHandleException blocked(dir.filePath("no/such/folder/x_erro_bd.log"));
     int blockedCloses = 0;
     blocked.setCloseConnections([&] { ++blockedCloses; });
-    blocked.HandleApplicationException(nullptr, brovik::data::DataError("open cursor"));
+    blocked.HandleApplicationException(nullptr, brovik::dataset::DataError("open cursor"));
     EXPECT_EQ(blockedCloses, 0);
     EXPECT_TRUE(blocked.closeConnectionsPending());
 }
@@ -152,7 +152,7 @@ TEST_F(FailureLog, FailureFromAClickHandlerReachesTheHandlerWithoutAMessageBox) 
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QObject::connect(form.pTaloes->ImprimeTaloes, &ClickPanel::clicked, &form,
-                     [] { throw brovik::data::DataError("Error reading data from the connection"); });
+                     [] { throw brovik::dataset::DataError("Error reading data from the connection"); });
     QTest::mouseClick(form.pTaloes->ImprimeTaloes, Qt::LeftButton);
     QApplication::processEvents();
 
@@ -203,7 +203,7 @@ TEST_F(FailureLog, UnwritableProgramFolderLogsToTheStateFolder) {
     moved.setClock([] { return kMarch5; });
     QObject component;
     component.setObjectName("IBGrade");
-    moved.HandleApplicationException(&component, brovik::data::DataError("open cursor"));
+    moved.HandleApplicationException(&component, brovik::dataset::DataError("open cursor"));
     QFile log(dir.filePath("state/brovik/brovik_erro_bd.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), expectedEntry("IBGrade", "", "EDataError", "open cursor"));

@@ -29,7 +29,7 @@ struct Printed {
 
 Printed print(tickets::Layout layout, int barcodeEntry) {
     test::qtApp();
-    data::AliasSettings settings;
+    config::AliasSettings settings;
     settings.mv = badRows().path();
     tickets::TicketSession session(settings);
     tickets::TicketOptions o;

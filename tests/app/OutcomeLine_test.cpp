@@ -36,7 +36,7 @@ protected:
 
     // One click on "&Visualizar Impressão" with this database and batch text.
     Click click(const QString& database, const QString& batchText) {
-        data::AliasSettings settings;
+        config::AliasSettings settings;
         settings.mv = database;
         tickets::TicketSession session(settings);
         app::TForm1 form;

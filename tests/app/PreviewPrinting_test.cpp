@@ -32,7 +32,7 @@ const QString kQueue = QStringLiteral("plant");
 // barcodes, per page.
 reports::Document sevenPages() {
     static test::TestDatabase db(QStringLiteral("preview-print"), {QStringLiteral("db/demo.sql")});
-    data::AliasSettings settings;
+    config::AliasSettings settings;
     settings.mv = db.path();
     tickets::TicketSession session(settings);
     tickets::TicketOptions o;

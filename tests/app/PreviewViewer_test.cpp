@@ -96,8 +96,8 @@ TEST_F(PreviewViewer, EveryToolReachableOnNarrowScreens) {
 TEST(PreviewCancel, CancelledGenerationOpensNothing) {
     test::qtApp();
     reports::test::TestTable table(QStringLiteral("RxTalao"), {reports::test::intField(QStringLiteral("Controle"))});
-    std::vector<data::Row> rows(400);
-    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = {data::Value{qint64(i)}};
+    std::vector<dataset::Row> rows(400);
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = {dataset::Value{qint64(i)}};
     table.setRows(std::move(rows));
     table.open();
     reports::TReport report(QStringLiteral("Qr"));

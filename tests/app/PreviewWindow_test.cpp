@@ -187,7 +187,7 @@ TEST_P(SecondClick, BothPreviewsCloseCleanlyInEitherOrder) {
     const bool firstClosesFirst = GetParam();
     test::qtApp();
     static test::TestDatabase db(QStringLiteral("preview-second-click"), {QStringLiteral("db/demo.sql")});
-    data::AliasSettings settings;
+    config::AliasSettings settings;
     settings.mv = db.path();
     tickets::TicketSession session(settings);
     app::TForm1 form(QStringLiteral("128700"));

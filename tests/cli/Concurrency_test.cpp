@@ -45,12 +45,12 @@ TEST(Concurrency, SixteenExportsAtOnceAgainstOneServer) {
     ASSERT_GT(expected.count('\n'), 5);
 
     // Another client holds uncommitted changes to the batch's rows throughout.
-    data::Connection other(QStringLiteral("other"), {.database = where});
-    data::Transaction writer(QStringLiteral("writer"), other, {"write", "read_committed", "rec_version", "nowait"});
+    firebird::Connection other(QStringLiteral("other"), {.database = where});
+    firebird::Transaction writer(QStringLiteral("writer"), other, {"write", "read_committed", "rec_version", "nowait"});
     for (const char* sql : {"update TbRemessa set Observacao = 'ALTERADA' where Numero = 1234",
                             "update TbRemessa_Setor set Setor_Id = 20 where Remessa = 1234",
                             "update TbPedido_Item_Processado set Quantidade_Pedido = 1 where Remessa = 1234"}) {
-        data::Query q(QStringLiteral("change"), writer);
+        remessa::Query q(QStringLiteral("change"), writer);
         q.setSql(QString::fromLatin1(sql));
         q.execSql();
     }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace brovik::fmt;
+using namespace brovik::dataset::fmt;
 
 TEST(Format, NumberPatterns) {
     struct Case { const char* pattern; double value; const char* expected; };

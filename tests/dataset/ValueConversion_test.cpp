@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace brovik::data;
+using namespace brovik::dataset;
+
+using namespace brovik::firebird;
 
 TEST(ValueConversion, ColumnValuesTakeTheDeclaredType) {
     const FieldDef dec2{.name = "D2", .type = FieldType::Decimal, .scale = 2};

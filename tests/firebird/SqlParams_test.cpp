@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using brovik::data::parseNamedParams;
+using brovik::firebird::parseNamedParams;
 
 TEST(SqlParams, NamesBecomePositionsAndARepeatedNameIsOneParameter) {
     const auto p = parseNamedParams("Select :Qtd, :MODELO_ID from x where a = :qtd and b=:Cor_1");

@@ -11,16 +11,16 @@
 namespace brovik::layouts::test {
 namespace {
 
-data::AliasSettings settingsFor(const QString& connectionString) {
-    data::AliasSettings s;
+config::AliasSettings settingsFor(const QString& connectionString) {
+    config::AliasSettings s;
     s.mv = connectionString;
     return s;
 }
 
-std::vector<data::FieldDef> batchHeaderFields() {
-    data::FieldDef date = fieldOf(QStringLiteral("DATA_PREVISAO"), data::FieldType::Date);
+std::vector<dataset::FieldDef> batchHeaderFields() {
+    dataset::FieldDef date = fieldOf(QStringLiteral("DATA_PREVISAO"), dataset::FieldType::Date);
     date.displayFormat = QStringLiteral("dd/mm/yyyy");
-    return {date, fieldOf(QStringLiteral("EMPRESA_NOMEFANTASIA"), data::FieldType::Text, 20)};
+    return {date, fieldOf(QStringLiteral("EMPRESA_NOMEFANTASIA"), dataset::FieldType::Text, 20)};
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ LayoutFixture::LayoutFixture(const QString& connectionString, int barcodeEntry)
     : dm(settingsFor(connectionString)),
       q(dm, tables),
       CdsRemessa(QStringLiteral("CdsRemessa"), batchHeaderFields(),
-                 {data::Row{data::Value{QDate(2024, 12, 25)}, data::Value{QStringLiteral("FÁBRICA AÇORES")}}}),
+                 {dataset::Row{dataset::Value{QDate(2024, 12, 25)}, dataset::Value{QStringLiteral("FÁBRICA AÇORES")}}}),
       panel(barcodeEntry),
       reports({tables.RxTalao, CdsRemessa}, panel) {
     CdsRemessa.open();
@@ -78,18 +78,18 @@ Document LayoutFixture::generate(TReport& report) {
 }
 
 TicketFlows recordedFlows(const std::map<qint64, int>& read, const std::vector<qint64>& failed) {
-    const auto step = [](const char* name, data::FieldType type, int size = 0) { return fieldOf(QString::fromLatin1(name), type, size); };
-    TicketFlows flows({step("O1", data::FieldType::BigInt), step("F1", data::FieldType::Text, 4),
-                       step("T1", data::FieldType::Float), step("D1", data::FieldType::Text, 30),
-                       step("O2", data::FieldType::BigInt), step("F2", data::FieldType::Text, 4),
-                       step("T2", data::FieldType::Float), step("D2", data::FieldType::Text, 30)});
+    const auto step = [](const char* name, dataset::FieldType type, int size = 0) { return fieldOf(QString::fromLatin1(name), type, size); };
+    TicketFlows flows({step("O1", dataset::FieldType::BigInt), step("F1", dataset::FieldType::Text, 4),
+                       step("T1", dataset::FieldType::Float), step("D1", dataset::FieldType::Text, 30),
+                       step("O2", dataset::FieldType::BigInt), step("F2", dataset::FieldType::Text, 4),
+                       step("T2", dataset::FieldType::Float), step("D2", dataset::FieldType::Text, 30)});
     for (const auto& [ticket, count] : read) {
-        std::vector<data::Row> rows;
+        std::vector<dataset::Row> rows;
         for (int i = 0; i < count; ++i)
-            rows.push_back({data::Value{qint64{2 * i + 1}}, data::Value{QStringLiteral("0012")}, data::Value{1.5},
-                            data::Value{QStringLiteral("CORTE %1 %2").arg(ticket).arg(i)}, data::Value{qint64{2 * i + 2}},
-                            data::Value{QStringLiteral("0013")}, data::Value{2.0},
-                            data::Value{QStringLiteral("COSTURA %1 %2").arg(ticket).arg(i)}});
+            rows.push_back({dataset::Value{qint64{2 * i + 1}}, dataset::Value{QStringLiteral("0012")}, dataset::Value{1.5},
+                            dataset::Value{QStringLiteral("CORTE %1 %2").arg(ticket).arg(i)}, dataset::Value{qint64{2 * i + 2}},
+                            dataset::Value{QStringLiteral("0013")}, dataset::Value{2.0},
+                            dataset::Value{QStringLiteral("COSTURA %1 %2").arg(ticket).arg(i)}});
         flows.addRows(ticket, std::move(rows));
     }
     for (const qint64 ticket : failed) flows.addFailure(ticket, QStringLiteral("arithmetic overflow"));

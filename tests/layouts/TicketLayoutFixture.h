@@ -47,9 +47,9 @@ public:
     // The flow layout's with the flows of the tickets set, read as the run reads them.
     Document generate(TReport& report);
 
-    data::TDM dm;
-    data::TicketTables tables;
-    data::RemessaQueries q;
+    remessa::TDM dm;
+    remessa::TicketTables tables;
+    remessa::RemessaQueries q;
     TestTable CdsRemessa;
     FixedBarcodePanel panel;
     TicketReports reports;

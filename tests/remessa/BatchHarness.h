@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataTestSupport.h"
+#include "support/DataTestSupport.h"
 
 #include "remessa/RemessaQueries.h"
 #include "remessa/TDM.h"
@@ -12,7 +12,7 @@ namespace brovik::test {
 // opens them.
 struct BatchHarness {
     explicit BatchHarness(const QString& connectionString) : dm(settingsFor(connectionString)), q(dm, tables) {}
-    explicit BatchHarness(const data::AliasSettings& settings) : dm(settings), q(dm, tables) {}
+    explicit BatchHarness(const config::AliasSettings& settings) : dm(settings), q(dm, tables) {}
 
     void openBatch(int remessa) {
         tables.RxProduto_Cota.open();
@@ -46,9 +46,9 @@ struct BatchHarness {
         return out;
     }
 
-    data::TDM dm;
-    data::TicketTables tables;
-    data::RemessaQueries q;
+    remessa::TDM dm;
+    remessa::TicketTables tables;
+    remessa::RemessaQueries q;
 };
 
 }  // namespace brovik::test

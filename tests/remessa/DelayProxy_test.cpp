@@ -40,7 +40,7 @@ TEST(DelayProxy, RelaysWholeCountsRoundTripsAndKeepsItsBounds) {
     }
     // Its one connection is used up: the next client is hung up on.
     test::BatchHarness refused(through(proxy, db.path()));
-    EXPECT_THROW(refused.openBatch(1234), data::IBError);
+    EXPECT_THROW(refused.openBatch(1234), firebird::IBError);
 }
 
 TEST(DelayProxy, EndsByItselfWhenItsLifetimeIsOver) {
@@ -50,7 +50,7 @@ TEST(DelayProxy, EndsByItselfWhenItsLifetimeIsOver) {
     for (int i = 0; i < 100 && proxy.running(); ++i) QThread::msleep(50);
     EXPECT_FALSE(proxy.running());
     test::BatchHarness late(QStringLiteral("127.0.0.1/%1:/nowhere.fdb").arg(proxy.port()));
-    EXPECT_THROW(late.openBatch(1), data::IBError);
+    EXPECT_THROW(late.openBatch(1), firebird::IBError);
 }
 
 }  // namespace

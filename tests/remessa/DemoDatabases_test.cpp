@@ -36,9 +36,9 @@ QString runScript(const QString& script, const QStringList& args) {
 }
 
 QString companyName(test::BatchHarness& h, int code) {
-    data::Query q(QStringLiteral("empresa"), h.dm.IBT);
+    remessa::Query q(QStringLiteral("empresa"), h.dm.IBT);
     q.setSql(QStringLiteral("select NomeFantasia n from TbEmpresa where Codigo = %1").arg(code));
-    q.declareField({.name = "N", .type = data::FieldType::Text, .size = 60});
+    q.declareField({.name = "N", .type = dataset::FieldType::Text, .size = 60});
     q.open();
     return q.fieldByName(u"N").asString().trimmed();
 }

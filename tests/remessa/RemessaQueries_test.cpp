@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 using namespace brovik;
-using namespace brovik::data;
+using namespace brovik::dataset;
+using namespace brovik::firebird;
+using namespace brovik::config;
+using namespace brovik::remessa;
 using brovik::test::rowsOf;
 
 namespace {

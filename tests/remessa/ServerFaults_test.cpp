@@ -17,7 +17,10 @@
 #include <optional>
 
 using namespace brovik;
-using namespace brovik::data;
+using namespace brovik::dataset;
+using namespace brovik::firebird;
+using namespace brovik::config;
+using namespace brovik::remessa;
 
 namespace {
 

@@ -9,7 +9,10 @@
 #include <ibase.h>
 
 using namespace brovik;
-using namespace brovik::data;
+using namespace brovik::dataset;
+using namespace brovik::firebird;
+using namespace brovik::config;
+using namespace brovik::remessa;
 
 namespace {
 

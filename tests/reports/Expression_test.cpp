@@ -6,8 +6,8 @@
 namespace brovik::reports::test {
 namespace {
 
-using data::FieldType;
-using data::Value;
+using dataset::FieldType;
+using dataset::Value;
 
 class Expressions : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ protected:
                       {{Value{QDate(2024, 12, 25)}, Value{3.0}}}};
 
     void SetUp() override {
-        const_cast<data::FieldDef&>(fluxo.fieldDefs()[2]).scale = 2;
+        const_cast<dataset::FieldDef&>(fluxo.fieldDefs()[2]).scale = 2;
         talao.open();
         fluxo.open();
         remessa.open();

@@ -16,7 +16,7 @@ namespace {
 constexpr double kPointsPerUnit = 72.0 / 254.0;
 
 Document labelDocument(QPageLayout::Orientation orientation) {
-    TestTable table(QStringLiteral("RxTalao"), {intField(QStringLiteral("Oc"))}, {{data::Value{qint64(7)}}});
+    TestTable table(QStringLiteral("RxTalao"), {intField(QStringLiteral("Oc"))}, {{dataset::Value{qint64(7)}}});
     table.open();
     TReport report(QStringLiteral("Qr"));
     report.dataSet = &table;

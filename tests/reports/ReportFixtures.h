@@ -9,13 +9,13 @@
 namespace brovik::reports::test {
 
 // A dataset whose rows are given up front; opening it loads them.
-class TestTable : public data::Dataset {
+class TestTable : public dataset::Dataset {
 public:
-    TestTable(QString name, std::vector<data::FieldDef> defs, std::vector<data::Row> rows = {})
+    TestTable(QString name, std::vector<dataset::FieldDef> defs, std::vector<dataset::Row> rows = {})
         : Dataset(std::move(name)), rows_(std::move(rows)) {
         for (auto& d : defs) addField(std::move(d));
     }
-    void setRows(std::vector<data::Row> rows) { rows_ = std::move(rows); }
+    void setRows(std::vector<dataset::Row> rows) { rows_ = std::move(rows); }
 
 protected:
     void doOpen() override {
@@ -23,18 +23,18 @@ protected:
     }
 
 private:
-    std::vector<data::Row> rows_;
+    std::vector<dataset::Row> rows_;
 };
 
-inline data::FieldDef fieldOf(QString name, data::FieldType type, int size = 0) {
-    data::FieldDef d;
+inline dataset::FieldDef fieldOf(QString name, dataset::FieldType type, int size = 0) {
+    dataset::FieldDef d;
     d.name = std::move(name);
     d.type = type;
     d.size = size;
     return d;
 }
-inline data::FieldDef intField(QString name) { return fieldOf(std::move(name), data::FieldType::Integer); }
-inline data::FieldDef textField(QString name) { return fieldOf(std::move(name), data::FieldType::Text, 40); }
+inline dataset::FieldDef intField(QString name) { return fieldOf(std::move(name), dataset::FieldType::Integer); }
+inline dataset::FieldDef textField(QString name) { return fieldOf(std::move(name), dataset::FieldType::Text, 40); }
 
 // Every primitive of a kind on a page, in drawing order.
 template <class Run>

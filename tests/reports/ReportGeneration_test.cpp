@@ -8,8 +8,8 @@
 namespace brovik::reports::test {
 namespace {
 
-using data::Row;
-using data::Value;
+using dataset::Row;
+using dataset::Value;
 
 std::vector<Row> numberedRows(int count) {
     std::vector<Row> rows;

@@ -28,8 +28,8 @@ SET TERM ; ^
                 .arg(where, QLatin1String(kReaderUser), QLatin1String(kReaderPassword), grantAll.arg(QLatin1String(kReaderUser))));
 }
 
-data::AliasSettings readerSettings(const QString& where) {
-    data::AliasSettings s;
+config::AliasSettings readerSettings(const QString& where) {
+    config::AliasSettings s;
     s.mv = where;
     s.user = QString::fromLatin1(kReaderUser);
     s.password = QString::fromLatin1(kReaderPassword);
@@ -37,16 +37,16 @@ data::AliasSettings readerSettings(const QString& where) {
     return s;
 }
 
-QString currentTransactionFlags(data::Transaction& transaction) {
-    data::Query q(QStringLiteral("TransactionFlags"), transaction);
+QString currentTransactionFlags(firebird::Transaction& transaction) {
+    remessa::Query q(QStringLiteral("TransactionFlags"), transaction);
     q.setSql("select trim(current_user) u, trim(coalesce(current_role, '')) r, t.mon$isolation_mode i, "
              "t.mon$lock_timeout w, t.mon$read_only ro "
              "from mon$transactions t where t.mon$transaction_id = current_transaction");
-    q.declareFields({{.name = "U", .type = data::FieldType::Text, .size = 63},
-                     {.name = "R", .type = data::FieldType::Text, .size = 63},
-                     {.name = "I", .type = data::FieldType::Integer},
-                     {.name = "W", .type = data::FieldType::Integer},
-                     {.name = "RO", .type = data::FieldType::Integer}});
+    q.declareFields({{.name = "U", .type = dataset::FieldType::Text, .size = 63},
+                     {.name = "R", .type = dataset::FieldType::Text, .size = 63},
+                     {.name = "I", .type = dataset::FieldType::Integer},
+                     {.name = "W", .type = dataset::FieldType::Integer},
+                     {.name = "RO", .type = dataset::FieldType::Integer}});
     q.open();
     static const char* const kIsolation[] = {"consistency", "concurrency", "read-committed", "read-committed"};
     const int i = q.fieldByName(u"I").asInteger();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "remessa/AliasSettings.h"
+#include "config/AliasSettings.h"
 
 #include <QString>
 
-namespace brovik::data {
+namespace brovik::firebird {
 class Transaction;
 }
 
@@ -16,12 +16,12 @@ namespace brovik::test {
 void grantReaderUser(const QString& where);
 
 // The configuration of a plant that logs in as that user, without a role.
-data::AliasSettings readerSettings(const QString& where);
+config::AliasSettings readerSettings(const QString& where);
 inline constexpr const char* kReaderUser = "LEITOR";
 inline constexpr const char* kReaderPassword = "leitura";
 
 // The flags the server reports for the transaction's current transaction:
 // "user=U role=R isolation=read-committed record-version=yes wait=no read-only=yes".
-QString currentTransactionFlags(data::Transaction& transaction);
+QString currentTransactionFlags(firebird::Transaction& transaction);
 
 }  // namespace brovik::test

@@ -90,10 +90,10 @@ void TestDatabase::exec(const QString& sql) const {
 }
 
 void TestDatabase::commit(const QStringList& statements) const {
-    data::Connection connection(QStringLiteral("TestWriter"), {.database = path_});
-    data::Transaction transaction(QStringLiteral("TestWriterT"), connection, {"write", "read_committed", "rec_version", "nowait"});
+    firebird::Connection connection(QStringLiteral("TestWriter"), {.database = path_});
+    firebird::Transaction transaction(QStringLiteral("TestWriterT"), connection, {"write", "read_committed", "rec_version", "nowait"});
     for (const QString& sql : statements) {
-        data::Query q(QStringLiteral("TestWriterQ"), transaction);
+        remessa::Query q(QStringLiteral("TestWriterQ"), transaction);
         q.setSql(sql);
         q.execSql();
     }

@@ -22,13 +22,13 @@ test::TestDatabase& badRowsDatabase() {
     return db;
 }
 
-data::AliasSettings settingsFor(const QString& where) {
-    data::AliasSettings s;
+config::AliasSettings settingsFor(const QString& where) {
+    config::AliasSettings s;
     s.mv = where;
     return s;
 }
 
-QStringList rowsOf(data::Dataset& d, const QStringList& columns) {
+QStringList rowsOf(dataset::Dataset& d, const QStringList& columns) {
     QStringList out;
     for (d.first(); !d.eof(); d.next()) {
         QStringList cells;
@@ -47,16 +47,16 @@ struct Fingerprint {
 };
 
 QStringList queryAll(TicketSession& s, const QString& sql) {
-    data::Query q(QStringLiteral("probe"), s.dm.IBT);
+    remessa::Query q(QStringLiteral("probe"), s.dm.IBT);
     q.setSql(sql);
-    q.declareField({.name = "V", .type = data::FieldType::Text, .size = 400});
+    q.declareField({.name = "V", .type = dataset::FieldType::Text, .size = 400});
     q.open();
     return rowsOf(q, {"V"});
 }
 
 Fingerprint fingerprint(TicketSession& s) {
     Fingerprint f;
-    for (data::Query* q : {&s.dm.IBGrade, &s.dm.IBProduto_Sku, &s.dm.ibModelo_Producao_Cota, &s.queries.IBRemessa,
+    for (remessa::Query* q : {&s.dm.IBGrade, &s.dm.IBProduto_Sku, &s.dm.ibModelo_Producao_Cota, &s.queries.IBRemessa,
                            &s.queries.IBRemessa_Acumulado, &s.queries.IBRemessa_Oc, &s.queries.IbRemessa_Oc_Cor,
                            &s.queries.IBRemessa_Setor, &s.queries.IbFluxo, &s.queries.IBRemessa_Empenho})
         f.statements << q->name() + u':' + q->sql();
@@ -108,7 +108,7 @@ TEST(BadInput, MetacharactersInTheBatchBoxAndRemarkStayValues) try {
         EXPECT_FALSE(text.contains("DROP", Qt::CaseInsensitive)) << text.toStdString();
         EXPECT_FALSE(text.contains("800")) << "a value in the statement text: " << text.toStdString();
     }
-} catch (const data::IBError& e) {
+} catch (const firebird::IBError& e) {
     FAIL() << e.statusText().toStdString();
 }
 
@@ -147,7 +147,7 @@ TEST(BadInput, SizesWithoutALabelEndTheRun) {
         try {
             s.run.execute(o);
             ADD_FAILURE() << "the run went on";
-        } catch (const data::DataError& e) {
+        } catch (const dataset::DataError& e) {
             std::cout << "  " << c.what << ": " << e.message().toStdString() << '\n';
             EXPECT_FALSE(e.message().isEmpty());
         }
@@ -166,7 +166,7 @@ TEST(BadInput, DatabaseRefusesDescriptionsLongerThanTheirColumn) {
         try {
             badRowsDatabase().commit({QStringLiteral("insert into %1 (Codigo, Descricao) values (999, '%2')").arg(table, longText)});
             ADD_FAILURE() << "a 300-character description was stored";
-        } catch (const data::IBError& e) {
+        } catch (const firebird::IBError& e) {
             EXPECT_EQ(e.code(), isc_arith_except) << e.message().toStdString();
             EXPECT_TRUE(e.statusText().contains("string right truncation")) << e.statusText().toStdString();
         }

@@ -47,21 +47,21 @@ Records parseCsv(const QString& text) {
 }
 
 // The CSV text of one cell, read from the table.
-QString cellText(const data::Field& f) {
+QString cellText(const dataset::Field& f) {
     if (f.isNull()) return {};
     switch (f.type()) {
-    case data::FieldType::Boolean: return f.asBoolean() ? QStringLiteral("true") : QStringLiteral("false");
-    case data::FieldType::Float: return QString::number(f.asFloat(), 'g', 15);
-    case data::FieldType::Integer:
-    case data::FieldType::SmallInt: return QString::number(f.asLargeInt());
+    case dataset::FieldType::Boolean: return f.asBoolean() ? QStringLiteral("true") : QStringLiteral("false");
+    case dataset::FieldType::Float: return QString::number(f.asFloat(), 'g', 15);
+    case dataset::FieldType::Integer:
+    case dataset::FieldType::SmallInt: return QString::number(f.asLargeInt());
     default: return f.asString();
     }
 }
 
-Records tableRecords(data::Dataset& t) {
+Records tableRecords(dataset::Dataset& t) {
     Records out;
     QStringList header;
-    for (const data::FieldDef& d : t.fieldDefs()) header << d.name;
+    for (const dataset::FieldDef& d : t.fieldDefs()) header << d.name;
     out.push_back(header);
     for (t.first(); !t.eof(); t.next()) {
         QStringList cells;
@@ -116,7 +116,7 @@ TEST_F(HeadlessExport, WritesTheSortedTicketTableAsCsv) {
     const Records parsed = parseCsv(QString::fromUtf8(f.readAll()));
 
     TicketSession session([&] {
-        data::AliasSettings s;
+        config::AliasSettings s;
         s.mv = db().path();
         return s;
     }());

@@ -18,8 +18,8 @@
 namespace brovik::tickets {
 namespace {
 
-data::AliasSettings serverSettings(const QString& connectionString) {
-    data::AliasSettings s;
+config::AliasSettings serverSettings(const QString& connectionString) {
+    config::AliasSettings s;
     s.mv = connectionString;
     return s;
 }

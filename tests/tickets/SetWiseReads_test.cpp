@@ -71,7 +71,7 @@ struct Outcome {
 };
 
 std::vector<Outcome> runEveryLayout(const QString& database, int batch, bool setWise) {
-    data::AliasSettings settings;
+    config::AliasSettings settings;
     settings.mv = database;
     TicketSession session(settings);
     session.queries.setWiseReads = setWise;
@@ -85,7 +85,7 @@ std::vector<Outcome> runEveryLayout(const QString& database, int batch, bool set
         options.batchText = QString::number(batch);
         options.layout = layout;
         options.remark = QStringLiteral("urgente");
-        const long before = data::Statement::executions();
+        const long before = firebird::Statement::executions();
         try {
             const TicketRunResult result = session.run.execute(options);
             QBuffer csv(&o.csv);
@@ -98,7 +98,7 @@ std::vector<Outcome> runEveryLayout(const QString& database, int batch, bool set
         } catch (const std::exception& e) {
             o.failure = QString::fromUtf8(e.what());
         }
-        o.executions = data::Statement::executions() - before;
+        o.executions = firebird::Statement::executions() - before;
         out.push_back(std::move(o));
     }
     return out;
@@ -173,7 +173,7 @@ TEST_F(SetWiseReads, TheRunReadsEachTicketsFlowAndNamesTheOneThatFails) {
     test::TestDatabase db(QStringLiteral("tickets-setwise-flows"), {QStringLiteral("tests/tickets/fixtures/setwise.sql")});
     for (const bool setWise : {false, true}) {
         SCOPED_TRACE(setWise ? "set-wise" : "per ticket");
-        data::AliasSettings settings;
+        config::AliasSettings settings;
         settings.mv = db.path();
         TicketSession session(settings);
         session.queries.setWiseReads = setWise;
@@ -198,9 +198,9 @@ TEST_F(SetWiseReads, TheRunReadsEachTicketsFlowAndNamesTheOneThatFails) {
         }
 
         layouts.flow.setFlows(result.flows);
-        const long before = data::Statement::executions();
+        const long before = firebird::Statement::executions();
         const reports::Document pages = layouts.flow.Qr5.Generate().document;
-        EXPECT_EQ(data::Statement::executions(), before);
+        EXPECT_EQ(firebird::Statement::executions(), before);
         EXPECT_FALSE(pages.pages.empty());
     }
 }

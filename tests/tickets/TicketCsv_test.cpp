@@ -7,8 +7,8 @@
 using namespace brovik;
 
 TEST(TicketCsv, HeaderQuotingNumbersBooleansAndNulls) {
-    data::TicketTables tables;
-    data::MemoryTable& t = tables.RxTalao;
+    remessa::TicketTables tables;
+    dataset::MemoryTable& t = tables.RxTalao;
     t.open();
     t.insert();
     t.fieldByName(u"Remessa").setLargeInt(4521);

@@ -1,6 +1,6 @@
 #include "support/TestDatabase.h"
 
-#include "remessa/AliasSettings.h"
+#include "config/AliasSettings.h"
 #include "tickets/TicketSession.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@ test::TestDatabase& runDatabase() {
     return db;
 }
 
-data::AliasSettings localSettings() {
-    data::AliasSettings s;
+config::AliasSettings localSettings() {
+    config::AliasSettings s;
     s.mv = runDatabase().path();
     return s;
 }
@@ -26,7 +26,7 @@ TicketOptions batch(const QString& text) {
 }
 
 // Each row of the table in its order, the named columns joined by "|".
-QStringList rows(data::Dataset& t, const QStringList& columns) {
+QStringList rows(dataset::Dataset& t, const QStringList& columns) {
     QStringList out;
     for (t.first(); !t.eof(); t.next()) {
         QStringList cells;
@@ -36,7 +36,7 @@ QStringList rows(data::Dataset& t, const QStringList& columns) {
     return out;
 }
 
-std::vector<bool> ultColumn(data::Dataset& t) {
+std::vector<bool> ultColumn(dataset::Dataset& t) {
     std::vector<bool> out;
     for (t.first(); !t.eof(); t.next()) out.push_back(t.fieldByName(u"Ult").asBoolean());
     return out;
@@ -45,7 +45,7 @@ std::vector<bool> ultColumn(data::Dataset& t) {
 class TicketRunTest : public ::testing::Test {
 protected:
     TicketSession s{localSettings()};
-    data::MemoryTable& rx = s.tables.RxTalao;
+    dataset::MemoryTable& rx = s.tables.RxTalao;
 };
 
 TEST_F(TicketRunTest, BuildsOneRowPerTicketAndSectorSortedForTheFlowLayout) {
@@ -155,7 +155,7 @@ TEST_F(TicketRunTest, RangesSelectOrdersAndTickets) {
 TEST_F(TicketRunTest, ConsecutiveTicketsOfOneModelAndColourShareOneLookup) {
     int lookups = 0;
     // The run never moves through the lookup, so every notification is an open.
-    s.dm.IBProduto_Sku.setOnRowChanged([&](data::Dataset&) { ++lookups; });
+    s.dm.IBProduto_Sku.setOnRowChanged([&](dataset::Dataset&) { ++lookups; });
     TicketOptions o = batch("500");
     o.tl1 = 101;
     o.tl2 = 102;

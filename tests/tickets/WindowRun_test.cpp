@@ -28,7 +28,7 @@ TEST(WindowRun, ReadsThePanelAndFailsSilently) {
     app::BrovikApplication application(argc, argv);
     QTemporaryDir dir;
     app::TKelHandleException logger(dir.filePath(QStringLiteral("brovik_erro_bd.log")));
-    data::AliasSettings settings;
+    config::AliasSettings settings;
     settings.mv = db.path();
     TicketSession session(settings);
     app::TForm1 form(QStringLiteral("brovik:500"));

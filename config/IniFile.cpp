@@ -1,4 +1,4 @@
-#include "remessa/IniFile.h"
+#include "config/IniFile.h"
 
 #include "firebird/Win1252.h"
 
@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-namespace brovik::data {
+namespace brovik::config {
 namespace {
 
 QString fold(QStringView name) { return name.trimmed().toString().toCaseFolded(); }
@@ -25,7 +25,7 @@ QString IniFile::decode(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(data);
     if (!utf8.hasError()) return text;
-    return data::fromWin1252(data.constData(), static_cast<int>(data.size()));
+    return firebird::fromWin1252(data.constData(), static_cast<int>(data.size()));
 }
 
 IniFile IniFile::parse(const QByteArray& bytes) {
@@ -70,4 +70,4 @@ std::optional<QString> IniFile::find(const QString& section, const QString& key)
 
 QString IniFile::value(const QString& section, const QString& key) const { return find(section, key).value_or(QString()); }
 
-}  // namespace brovik::data
+}  // namespace brovik::config

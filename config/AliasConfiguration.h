@@ -1,11 +1,11 @@
 #pragma once
 
-#include "remessa/AliasSettings.h"
+#include "config/AliasSettings.h"
 
 #include <QString>
 #include <optional>
 
-namespace brovik::data {
+namespace brovik::config {
 
 class IniFile;
 
@@ -19,4 +19,4 @@ AliasSettings aliasSettingsFrom(const IniFile& ini);
 // nullopt when the file does not exist: the program then ends silently.
 std::optional<AliasSettings> readAliasSettings(const QString& path);
 
-}  // namespace brovik::data
+}  // namespace brovik::config

@@ -1,12 +1,12 @@
-#include "remessa/AliasConfiguration.h"
-#include "remessa/IniFile.h"
+#include "config/AliasConfiguration.h"
+#include "config/IniFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace brovik::data;
+using namespace brovik::config;
 
 TEST(IniFile, SectionsAndKeysInAnyCase) {
     const IniFile ini = IniFile::parse("[path]\nmv=srv:/db/mv.fdb\n[Other]\nMV=wrong\n");
@@ -44,7 +44,7 @@ TEST(IniFile, DecodesUtf8ElseWindows1252) {
 TEST(AliasConfiguration, ReadsTheKeysOfSectionPath) {
     const IniFile ini = IniFile::parse("[Path]\nmv=host:/d/mv.fdb\nMV-FILES=f\nArquivos=a\nUserDefault=u\n"
                                        "5077_bal_tipo=t\n5077_BAL_PORT=COM1\nuser=ana\nPASSWORD=pw\nRole=r\n");
-    const brovik::data::AliasSettings s = aliasSettingsFrom(ini);
+    const brovik::config::AliasSettings s = aliasSettingsFrom(ini);
     EXPECT_EQ(s.mv, "host:/d/mv.fdb");  // passed through unchanged
     EXPECT_EQ(s.mvFiles, "f");
     EXPECT_EQ(s.arquivos, "a");
@@ -55,12 +55,12 @@ TEST(AliasConfiguration, ReadsTheKeysOfSectionPath) {
     EXPECT_EQ(s.password, "pw");
     EXPECT_EQ(s.role, "r");
     // Present but empty is a value; absent keeps the built-in login.
-    const brovik::data::AliasSettings partial = aliasSettingsFrom(IniFile::parse("[PATH]\nUSER=\n"));
+    const brovik::config::AliasSettings partial = aliasSettingsFrom(IniFile::parse("[PATH]\nUSER=\n"));
     EXPECT_EQ(partial.user, QString());
     EXPECT_FALSE(partial.password.has_value());
 
     // Without section PATH everything reads empty; the first run fails at the connection.
-    const brovik::data::AliasSettings none = aliasSettingsFrom(IniFile::parse("[MV]\nMV=x\n"));
+    const brovik::config::AliasSettings none = aliasSettingsFrom(IniFile::parse("[MV]\nMV=x\n"));
     EXPECT_TRUE(none.mv.isEmpty());
     EXPECT_FALSE(none.user.has_value());
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-namespace brovik::data {
+namespace brovik::config {
 
 // Section "PATH" of Alias.ini, as the data module keeps it. USER, PASSWORD and ROLE
 // replace the built-in login when present, so a plant need not log in as the
@@ -20,4 +20,4 @@ struct AliasSettings {
     std::optional<QString> role;
 };
 
-}  // namespace brovik::data
+}  // namespace brovik::config

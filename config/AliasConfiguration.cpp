@@ -1,12 +1,12 @@
-#include "remessa/AliasConfiguration.h"
+#include "config/AliasConfiguration.h"
 
-#include "remessa/IniFile.h"
+#include "config/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
-namespace brovik::data {
+namespace brovik::config {
 
 QString executablePath() {
     const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
@@ -39,4 +39,4 @@ std::optional<AliasSettings> readAliasSettings(const QString& path) {
     return aliasSettingsFrom(*ini);
 }
 
-}  // namespace brovik::data
+}  // namespace brovik::config

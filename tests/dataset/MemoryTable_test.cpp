@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace brovik::data;
+using namespace brovik::dataset;
+
+using namespace brovik::remessa;
 
 namespace {
 

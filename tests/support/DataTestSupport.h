@@ -3,7 +3,7 @@
 #include "support/QtPrinters.h"
 #include "support/TestDatabase.h"
 
-#include "remessa/AliasSettings.h"
+#include "config/AliasSettings.h"
 #include "dataset/Dataset.h"
 
 #include <memory>
@@ -16,14 +16,14 @@ inline TestDatabase& batchDatabase() {
     return db;
 }
 
-inline data::AliasSettings settingsFor(const QString& connectionString) {
-    data::AliasSettings s;
+inline config::AliasSettings settingsFor(const QString& connectionString) {
+    config::AliasSettings s;
     s.mv = connectionString;
     return s;
 }
 
 // Every row of a dataset: the named columns' display texts joined by "|".
-inline QStringList rowsOf(data::Dataset& d, const QStringList& columns) {
+inline QStringList rowsOf(dataset::Dataset& d, const QStringList& columns) {
     QStringList out;
     for (d.first(); !d.eof(); d.next()) {
         QStringList cells;

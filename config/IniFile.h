@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace brovik::data {
+namespace brovik::config {
 
 // A read-only INI file as the plant's tools write it: "[section]" lines, "key=value"
 // lines, ';' or '#' comments. Section and key names match without regard to case; the
@@ -30,4 +30,4 @@ private:
     QHash<QString, QHash<QString, QString>> sections_;  // folded names
 };
 
-}  // namespace brovik::data
+}  // namespace brovik::config

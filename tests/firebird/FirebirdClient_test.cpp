@@ -1,4 +1,4 @@
-#include "DataTestSupport.h"
+#include "support/DataTestSupport.h"
 #include "dataset/DataError.h"
 
 #include "firebird/Connection.h"
@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 using namespace brovik;
-using namespace brovik::data;
+using namespace brovik::dataset;
+using namespace brovik::firebird;
+using namespace brovik::config;
+using namespace brovik::remessa;
 
 namespace {
 
