@@ -29,7 +29,7 @@ PdfOutcome writePdf(const Document& document, const QString& fileName, const Pdf
     if (outcome != PdfOutcome::Written) {
         file.cancelWriting();
         if (outcome == PdfOutcome::Cancelled) return outcome;
-        return fail(error, QStringLiteral("%1: %2").arg(fileName, why.isEmpty() ? file.errorString() : why));
+        return fail(error, QStringLiteral("%1: %2").arg(fileName, why));
     }
     if (!file.commit()) return fail(error, QStringLiteral("%1: %2").arg(fileName, file.errorString()));
     return PdfOutcome::Written;

@@ -64,7 +64,8 @@ PdfObject dictionary(int number, std::string text) { return PdfObject{number, st
 class Writer {
 public:
     Writer(QIODevice& out, const Document& document, const PdfPages& job)
-        : document_(document),
+        : out_(out),
+          document_(document),
           job_(job),
           file_([&out](const char* data, std::size_t size) { return out.write(data, qint64(size)) == qint64(size); }, kDeflateLevel),
           fonts_(file_),
@@ -81,20 +82,24 @@ public:
         const Page blank;
         for (int i = 0; i < std::max(total, 1); ++i) {
             const Page& page = total == 0 ? blank : document_.pages.at(std::size_t(job_.pages[std::size_t(i)]));
-            if (!addPage(page, error)) return PdfOutcome::Failed;
+            if (!addPage(page, error)) return failed(error);
             if (total > 0 && job_.progress && !job_.progress->pageWritten(i + 1, total)) return PdfOutcome::Cancelled;
         }
         if (!fonts_.writeAll(error) || !file_.add(dictionary(Resources, resourceDictionary(fonts_, images_))) ||
             !file_.add(dictionary(PageTree, pageTree())) ||
             !file_.add(dictionary(Catalog, "<</Type/Catalog/Pages " + PdfBytes().reference(PageTree).take() + ">>")) ||
-            !file_.add(dictionary(Info, infoDictionary(document_.title))) || !file_.finish(Catalog, Info)) {
-            if (error && error->isEmpty()) *error = QStringLiteral("cannot write the PDF");
-            return PdfOutcome::Failed;
-        }
+            !file_.add(dictionary(Info, infoDictionary(document_.title))) || !file_.finish(Catalog, Info))
+            return failed(error);
         return PdfOutcome::Written;
     }
 
 private:
+    // Without a cause of its own the failure is the device's.
+    PdfOutcome failed(QString* error) const {
+        if (error && error->isEmpty()) *error = out_.errorString();
+        return PdfOutcome::Failed;
+    }
+
     bool addPage(const Page& page, QString* error) {
         QString why;
         std::string content = content_.page(page, height_, &why);
@@ -118,6 +123,7 @@ private:
         return tree.take();
     }
 
+    QIODevice& out_;
     const Document& document_;
     const PdfPages& job_;
     PdfFile file_;

@@ -8,6 +8,7 @@
 #include "support/PageScan.h"
 #include "support/PdfBarcodes.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -210,6 +211,14 @@ TEST(PdfWriter, WritesTheChosenPagesAndStopsWhenCancelled) {
     Progress cancel(2);
     EXPECT_EQ(writePdfTo(file, doc, PdfPages{allPages(doc), &cancel}, nullptr), PdfOutcome::Cancelled);
     EXPECT_EQ(cancel.seen.size(), 2u);
+}
+
+TEST(PdfWriter, ADeviceThatRefusesBytesFailsTheWrite) {
+    QBuffer readOnly;
+    ASSERT_TRUE(readOnly.open(QIODevice::ReadOnly));
+    QString error;
+    EXPECT_EQ(writePdfTo(readOnly, samplePage(), PdfPages{{0, 1}}, &error), PdfOutcome::Failed);
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(PdfWriter, NoPagesGiveOneBlankPage) {
