@@ -4,6 +4,7 @@
 #include "BenchClock.h"
 #include "LargeBatch.h"
 #include "PageBench.h"
+#include "PdfBench.h"
 #include "RunBench.h"
 #include "TicketBench.h"
 
@@ -95,6 +96,9 @@ void printPages(const QString& layout, TicketFigures& f) {
     printSeconds(QStringLiteral("%1: painting %2 pages straight (floor)").arg(layout).arg(p.document.pages.size()), p.paint);
     printRatio(QStringLiteral("%1: generating and painting them").arg(layout), {p.generate.wall + p.paint.wall, p.generate.cpu + p.paint.cpu}, p.paint, 1.5);
     printSeconds(QStringLiteral("%1: writing the PDF").arg(layout), pdf);
+    const PdfWriterFigures writers = comparePdfWriters(p.document, QStringLiteral(BENCH_BINARY_DIR "/bench-data"), kRepeats);
+    printSeconds(QStringLiteral("%1: the PDF through Qt's engine (%2 KB)").arg(layout).arg(writers.qtBytes / 1024), writers.qt);
+    printRatio(QStringLiteral("%1: the PDF through our writer (%2 KB)").arg(layout).arg(writers.ownBytes / 1024), writers.own, writers.qt, 0);
     printSeconds(QStringLiteral("%1: run start to first page complete").arg(layout), p.firstPage);
     // The preview window opens once the last page is generated.
     printLimit(QStringLiteral("%1: run start to the preview (every page)").arg(layout), toDocument, 10);
