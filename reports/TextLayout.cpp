@@ -226,7 +226,7 @@ void cutTo(const TextBlock& block, const QRectF& room, FontCache& fonts, Output&
 
 }  // namespace
 
-QRectF layoutText(const TextBlock& block, FontCache& fonts, Page& page, double largest) {
+std::optional<QRectF> layoutShrunk(const TextBlock& block, FontCache& fonts, Page& page, double largest) {
     Output out{page};
     if (block.text.isEmpty()) return out.extent;
     const int declared = block.format.font;
@@ -237,6 +237,12 @@ QRectF layoutText(const TextBlock& block, FontCache& fonts, Page& page, double l
     }
     for (double points = largest; points >= kSmallestPoints; points -= kShrinkStep)
         if (layoutWhole(block, fonts.resized(declared, points), fonts, out)) return out.extent;
+    return std::nullopt;
+}
+
+QRectF layoutText(const TextBlock& block, FontCache& fonts, Page& page, double largest) {
+    if (const std::optional<QRectF> whole = layoutShrunk(block, fonts, page, largest)) return *whole;
+    Output out{page};
     cutTo(block, block.box, fonts, out);
     return out.extent;
 }
