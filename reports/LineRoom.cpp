@@ -6,8 +6,8 @@ namespace brovik::reports {
 namespace {
 
 // The white a text moved off a line keeps from it: less than between two texts, as the
-// strips that lines part are narrow.
-constexpr double kLineGap = 5;
+// strips that lines part are narrow; still a few dots on the coarsest printer.
+constexpr double kLineGap = 3;
 
 QRectF areaOf(const UnitRect& r) { return QRectF(r.x, r.y, r.w, r.h); }
 
@@ -84,9 +84,14 @@ ClearedText layoutClear(const TextBlock& block, const QRectF& area, std::span<co
     // The room is all there is: an auto-sized text no longer grows, but keeps its paragraphs.
     inRoom.format.wordWrap = block.format.wordWrap || (block.format.autoSize && block.text.contains(u'\r'));
     inRoom.format.autoSize = false;
-    if (const QRectF aligned = alignedRoom(area, open, block.format.alignment); !aligned.isEmpty() && aligned != open) {
-        inRoom.box = aligned;
-        if (const std::optional<QRectF> extent = layoutShrunk(inRoom, fonts, page)) return {inRoom, *extent};
+    // Words are broken only when no room shows them whole.
+    TextBlock wholeWords = inRoom;
+    if (wholeWords.format.wrapStyle == WrapStyle::AtSpaces) wholeWords.format.wrapStyle = WrapStyle::WholeWords;
+    const QRectF aligned = alignedRoom(area, open, block.format.alignment);
+    for (const QRectF& room : {aligned == open ? QRectF() : aligned, open}) {
+        if (room.isEmpty()) continue;
+        wholeWords.box = room;
+        if (const std::optional<QRectF> extent = layoutShrunk(wholeWords, fonts, page)) return {wholeWords, *extent};
     }
     inRoom.box = open;
     const QRectF extent = layoutText(inRoom, fonts, page);

@@ -11,7 +11,9 @@
 namespace brovik::reports {
 
 enum class TextAlignment { Left, Right, Center };
-enum class WrapStyle { AtSpaces, Anywhere };
+// AtSpaces breaks a word wider than the box between characters; WholeWords leaves it
+// whole, so that the text does not fit.
+enum class WrapStyle { AtSpaces, Anywhere, WholeWords };
 
 struct TextFormat {
     int font = 0;
