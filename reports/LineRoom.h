@@ -26,11 +26,11 @@ struct ClearedText {
 };
 
 // Lays a text whose ink crossed a line out in the room that the lines through `area` (its
-// box and wherever its lines reached) leave it. First in the room that keeps its
-// alignment in its box, wrapped, then smaller in half points; a text that does not fit
-// there even at the smallest size goes into the larger room beside the line, aligned in
-// it, and is cut only when it does not fit even there. Appends nothing when the lines
-// leave no room.
+// box and wherever its lines reached) leave it: first where it keeps its alignment in its
+// box, wrapped at spaces, then smaller in half points; a text that does not fit there even
+// at the smallest size goes into the larger room beside the line, aligned in it. Only a
+// text whose words do not fit even there has them broken or is cut, as in its box.
+// Appends nothing when the lines leave no room.
 ClearedText layoutClear(const TextBlock& block, const QRectF& area, std::span<const QRectF> lines, FontCache& fonts,
                         Page& page);
 
