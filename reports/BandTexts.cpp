@@ -1,5 +1,7 @@
 #include "reports/BandTexts.h"
 
+#include "reports/LineRoom.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -74,12 +76,14 @@ bool BandTexts::givesWay(const Text& a, double overrunA, const Text& b, double o
 
 bool BandTexts::Clash::any() const { return a > kOverrunTolerance || b > kOverrunTolerance; }
 
-void BandTexts::clear() {
+void BandTexts::clear(std::size_t bandStart) {
     texts_.clear();
+    bandStart_ = bandStart;
     taken_ = false;
 }
 
-void BandTexts::Text::place(const QRectF& extent) {
+void BandTexts::Text::place(const QRectF& laid) {
+    extent = laid;
     reach = reachOf(extent);
     growsLeft = extent.left() < block.box.left() - kOverrunTolerance;
     growsRight = extent.right() > block.box.right() + kOverrunTolerance;
@@ -121,11 +125,33 @@ bool BandTexts::anyClash(const Page& page, const FontCache& fonts) const {
     return false;
 }
 
+bool BandTexts::crosses(const Text& t, std::span<const QRectF> lines, const Page& page, const FontCache& fonts) const {
+    for (std::size_t i = t.first; i < t.end; ++i)
+        if (crossesAny(inkOf(std::get<TextRun>(page.items[i]), fonts), lines)) return true;
+    return false;
+}
+
+void BandTexts::clearLines(Text& t, std::span<const QRectF> lines, FontCache& fonts) {
+    Page scratch;
+    ClearedText cleared = layoutClear(t.block, t.block.box | t.extent, lines, fonts, scratch);
+    if (scratch.items.empty()) return;  // the lines leave it no room: as designed
+    t.block = std::move(cleared.block);
+    t.runs.clear();
+    for (const Primitive& p : scratch.items) t.runs.push_back(std::get<TextRun>(p));
+    t.place(cleared.extent);
+}
+
 void BandTexts::separate(Page& page, FontCache& fonts) {
-    if (texts_.size() < 2 || !anyClash(page, fonts)) return;
+    if (texts_.empty()) return;
+    const std::vector<QRectF> lines = printedLines(page, bandStart_);
+    std::vector<std::size_t> across;
+    for (std::size_t i = 0; i < texts_.size(); ++i)
+        if (crosses(texts_[i], lines, page, fonts)) across.push_back(i);
+    if (across.empty() && (texts_.size() < 2 || !anyClash(page, fonts))) return;
     for (Text& t : texts_)
         for (std::size_t i = t.first; i < t.end; ++i) t.runs.push_back(std::get<TextRun>(page.items[i]));
     taken_ = true;
+    for (std::size_t i : across) clearLines(texts_[i], lines, fonts);
     resolve(page, fonts);
     writeBack(page);
 }

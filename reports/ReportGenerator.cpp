@@ -146,13 +146,13 @@ void ReportGenerator::printBand(TReportBand& band) {
 
 void ReportGenerator::drawBand(TReportBand& band) {
     const QRectF rect(x_, y_, band.width, band.height);
+    bandTexts_.clear(page().items.size());
     page().items.emplace_back(FillRun{UnitRect::from(rect), band.color.rgba()});
-    bandTexts_.clear();
     PrintContext context{page(), fonts_, images_, report_.font, bandTexts_};
     for (const auto& item : band.items())
         if (item->enabled) item->print(context, rect.topLeft());
+    drawFrame(band.frame, rect);  // its edges are lines the texts keep clear of
     bandTexts_.separate(page(), fonts_);
-    drawFrame(band.frame, rect);
 }
 
 void ReportGenerator::drawFrame(const Frame& frame, const QRectF& rect) {

@@ -25,20 +25,26 @@ void breakAnywhere(const QString& text, double width, int font, const FontCache&
     }
 }
 
-void breakAtSpaces(const QString& text, double width, int font, const FontCache& fonts, QStringList& lines) {
+// The end of the word after `pos`, with the spaces before it.
+qsizetype wordEnd(const QString& text, qsizetype pos) {
+    while (pos < text.size() && text[pos] == u' ') ++pos;
+    while (pos < text.size() && text[pos] != u' ') ++pos;
+    return pos;
+}
+
+void breakAtSpaces(const QString& text, double width, int font, WrapStyle style, const FontCache& fonts, QStringList& lines) {
     qsizetype start = 0;
     while (start < text.size()) {
         // Greedily take whole words while the line (without trailing spaces) fits.
         qsizetype lineEnd = -1;
         qsizetype pos = start;
         while (pos < text.size()) {
-            qsizetype wordEnd = pos;
-            while (wordEnd < text.size() && text[wordEnd] == u' ') ++wordEnd;
-            while (wordEnd < text.size() && text[wordEnd] != u' ') ++wordEnd;
-            if (fonts.width(font, text.mid(start, wordEnd - start)) > width + kFitTolerance) break;
-            lineEnd = wordEnd;
-            pos = wordEnd;
+            const qsizetype end = wordEnd(text, pos);
+            if (fonts.width(font, text.mid(start, end - start)) > width + kFitTolerance) break;
+            lineEnd = end;
+            pos = end;
         }
+        if (lineEnd < 0 && style == WrapStyle::WholeWords) lineEnd = wordEnd(text, start);
         if (lineEnd < 0) lineEnd = fitCharacters(text, start, width, font, fonts);  // one word wider than the item
         lines.append(text.mid(start, lineEnd - start));
         start = lineEnd;
@@ -53,7 +59,7 @@ void breakParagraph(const QString& paragraph, const TextFormat& format, double w
         return;
     }
     if (format.wrapStyle == WrapStyle::Anywhere) breakAnywhere(paragraph, width, format.font, fonts, lines);
-    else breakAtSpaces(paragraph, width, format.font, fonts, lines);
+    else breakAtSpaces(paragraph, width, format.font, format.wrapStyle, fonts, lines);
 }
 
 double alignedX(TextAlignment alignment, const QRectF& box, double lineWidth) {
@@ -226,7 +232,7 @@ void cutTo(const TextBlock& block, const QRectF& room, FontCache& fonts, Output&
 
 }  // namespace
 
-QRectF layoutText(const TextBlock& block, FontCache& fonts, Page& page, double largest) {
+std::optional<QRectF> layoutShrunk(const TextBlock& block, FontCache& fonts, Page& page, double largest) {
     Output out{page};
     if (block.text.isEmpty()) return out.extent;
     const int declared = block.format.font;
@@ -237,6 +243,12 @@ QRectF layoutText(const TextBlock& block, FontCache& fonts, Page& page, double l
     }
     for (double points = largest; points >= kSmallestPoints; points -= kShrinkStep)
         if (layoutWhole(block, fonts.resized(declared, points), fonts, out)) return out.extent;
+    return std::nullopt;
+}
+
+QRectF layoutText(const TextBlock& block, FontCache& fonts, Page& page, double largest) {
+    if (const std::optional<QRectF> whole = layoutShrunk(block, fonts, page, largest)) return *whole;
+    Output out{page};
     cutTo(block, block.box, fonts, out);
     return out.extent;
 }

@@ -6,11 +6,14 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace brovik::reports {
 
 enum class TextAlignment { Left, Right, Center };
-enum class WrapStyle { AtSpaces, Anywhere };
+// AtSpaces breaks a word wider than the box between characters; WholeWords leaves it
+// whole, so that the text does not fit.
+enum class WrapStyle { AtSpaces, Anywhere, WholeWords };
 
 struct TextFormat {
     int font = 0;
@@ -44,6 +47,10 @@ QStringList breakLines(const QString& text, const TextFormat& format, double wid
 // is cut, ending in an ellipsis. Returns the area its lines take, from each line's start
 // to its end.
 QRectF layoutText(const TextBlock& block, FontCache& fonts, Page& page, double largest = 0);
+
+// As layoutText, but appends nothing when the text does not show whole even at the
+// smallest size.
+std::optional<QRectF> layoutShrunk(const TextBlock& block, FontCache& fonts, Page& page, double largest = 0);
 
 // Lays a text out at the smallest size, cut with an ellipsis to what `room` can show.
 QRectF layoutCut(const TextBlock& block, const QRectF& room, FontCache& fonts, Page& page);
