@@ -1,7 +1,9 @@
-// The preview as a desktop user drives it: keys, the toolbar, the page box, zoom, saving
-// as PDF, and previews opened by a second click beside the first.
+// The preview as a desktop user drives it: keys, the toolbar on any screen, the page box,
+// zoom, saving as PDF, closing as viewers close, and previews opened by a second click
+// beside the first.
 #include "PreviewDialogs.h"
 #include "QtTestApp.h"
+#include "reports/ReportFixtures.h"
 #include "support/QtPrinters.h"
 #include "support/TestPaths.h"
 #include "support/TestDatabase.h"
@@ -17,22 +19,27 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QWindow>
 #include <gtest/gtest.h>
-
 
 using namespace brovik;
 
@@ -69,18 +76,25 @@ protected:
 TEST_F(PreviewWindow, KeysAndPageBoxMoveBetweenPages) {
     EXPECT_EQ(pageBox()->text(), "1");
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("pageTotal"))->text(), " de 2000 ");
-    struct Step { QKeyCombination key; int page; };
+    struct Step {
+        QKeyCombination key;
+        int page;
+    };
     const Step steps[] = {
-        {Qt::Key_PageDown, 1},  {Qt::Key_PageDown, 2}, {Qt::Key_PageUp, 1},          {Qt::Key_End, 1999},
-        {Qt::Key_PageDown, 1999}, {Qt::Key_Home, 0},   {Qt::Key_PageUp, 0},          {Qt::CTRL | Qt::Key_End, 1999},
-        {Qt::Key_PageUp, 1998}, {Qt::CTRL | Qt::Key_Home, 0},
+        {Qt::Key_PageDown, 1},        {Qt::Key_PageDown, 2},          {Qt::Key_PageUp, 1},
+        {Qt::Key_End, 1999},          {Qt::Key_PageDown, 1999},       {Qt::Key_Home, 0},
+        {Qt::Key_PageUp, 0},          {Qt::CTRL | Qt::Key_End, 1999}, {Qt::Key_PageUp, 1998},
+        {Qt::CTRL | Qt::Key_Home, 0},
     };
     for (const Step& s : steps) {
         QTest::keyClick(view, s.key.key(), s.key.keyboardModifiers());
         EXPECT_EQ(view->currentPage(), s.page) << QKeySequence(s.key).toString().toStdString();
         EXPECT_EQ(pageBox()->text(), QString::number(s.page + 1));
     }
-    struct Typed { const char* text; int page; };
+    struct Typed {
+        const char* text;
+        int page;
+    };
     for (const Typed& t : {Typed{"1234", 1233}, Typed{"0", 1233}, Typed{"2001", 1233}, Typed{"2000", 1999}}) {
         pageBox()->setFocus();
         pageBox()->selectAll();
@@ -134,18 +148,20 @@ TEST_F(PreviewWindow, PortugueseCaptionsAndTooltipsWithTheirKeys) {
     for (QAction* a : window->findChild<QToolBar*>(QStringLiteral("previewTools"))->actions())
         if (!a->isSeparator() && !a->text().isEmpty()) tips << a->toolTip();
     EXPECT_EQ(tips.join('|').toStdString(), (QStringList{
-                        "Primeira página (Home, Ctrl+Home)",
-                        "Página anterior (PgUp)",
-                        "Próxima página (PgDown)",
-                        "Última página (End, Ctrl+End)",
-                        "Reduzir (Ctrl+-)",
-                        "Ampliar (Ctrl++, Ctrl+=)",
-                        "Ajustar à largura da página (Ctrl+0)",
-                        "Mostrar a página inteira",
-                        "Imprimir (Ctrl+P)",
-                        "Salvar como PDF (Ctrl+S)",
-                        "Fechar a visualização (Ctrl+W, Esc)",
-                    }).join('|').toStdString());
+                                                 "Primeira página (Home, Ctrl+Home)",
+                                                 "Página anterior (PgUp)",
+                                                 "Próxima página (PgDown)",
+                                                 "Última página (End, Ctrl+End)",
+                                                 "Reduzir (Ctrl+-)",
+                                                 "Ampliar (Ctrl++, Ctrl+=)",
+                                                 "Ajustar à largura da página (Ctrl+0)",
+                                                 "Mostrar a página inteira",
+                                                 "Imprimir (Ctrl+P)",
+                                                 "Salvar como PDF (Ctrl+S)",
+                                                 "Fechar a visualização (Ctrl+W, Esc)",
+                                             })
+                                                .join('|')
+                                                .toStdString());
     EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
@@ -174,8 +190,51 @@ TEST_F(PreviewWindow, SavesAsPdfUnderTheProposedNameAndSaysWhere) {
     QString shown;
     test::answerMessageBox(&shown);
     EXPECT_FALSE(window->savePdfTo(QStringLiteral("/nonexistent/folder/x")));
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Não foi possível salvar o PDF em /nonexistent/folder/x.pdf."))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Não foi possível salvar o PDF em /nonexistent/folder/x.pdf.")))
+        << shown.toStdString();
     EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(QStringLiteral("Não foi possível salvar")));
+}
+
+TEST_F(PreviewWindow, EscapeAndCtrlWClose) {
+    for (QKeyCombination key : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window->pageView(), key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(window->isVisible()) << QKeySequence(key).toString().toStdString();
+    }
+}
+
+// The logical widths of a 1280-pixel-wide screen at display scales 1, 1.25 and 1.5, and
+// narrower still.
+TEST_F(PreviewWindow, EveryToolReachableOnNarrowScreens) {
+    auto* tools = window->findChild<QToolBar*>(QStringLiteral("previewTools"));
+    ASSERT_TRUE(tools);
+    for (int width : {1280, 1024, 853, 700}) {
+        window->resize(width, 700);
+        QTest::qWait(20);
+        const QString at = QStringLiteral("at %1 px").arg(width);
+        auto* overflow = tools->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        EXPECT_TRUE(!overflow || !overflow->isVisible()) << "tools in the overflow menu " << at.toStdString();
+        for (QAction* action : tools->actions()) {
+            if (action->isSeparator()) continue;
+            QWidget* widget = tools->widgetForAction(action);
+            ASSERT_TRUE(widget) << action->text().toStdString();
+            EXPECT_TRUE(widget->isVisible()) << action->text().toStdString() << ' ' << at.toStdString();
+            auto* button = qobject_cast<QToolButton*>(widget);
+            if (!button) continue;
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+            if (button->toolButtonStyle() == Qt::ToolButtonIconOnly) {
+                EXPECT_FALSE(action->toolTip().isEmpty()) << action->text().toStdString();
+            }
+        }
+    }
+    window->resize(1280, 700);
+    QTest::qWait(20);
+    bool captioned = false;
+    for (QToolButton* b : tools->findChildren<QToolButton*>())
+        captioned |= b->defaultAction() && b->defaultAction()->text() == QStringLiteral("Fechar") &&
+                     b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+    EXPECT_TRUE(captioned) << "captions come back where they fit";
 }
 
 // Clicks on the panel while previews are open: each click runs and opens its own preview,
@@ -244,9 +303,10 @@ TEST_P(SecondClick, BothPreviewsCloseCleanlyInEitherOrder) {
 
     // The second click's Preview returns as soon as its window closes; the first one's once
     // its window is closed and the second click has returned.
-    const QStringList expected = firstClosesFirst
-        ? QStringList{"first open", "second open", "1 left", "second click returned", "first click returned"}
-        : QStringList{"first open", "second open", "second click returned", "1 left", "first click returned"};
+    const QStringList expected =
+        firstClosesFirst
+            ? QStringList{"first open", "second open", "1 left", "second click returned", "first click returned"}
+            : QStringList{"first open", "second open", "second click returned", "1 left", "first click returned"};
     EXPECT_EQ(events.join('|').toStdString(), expected.join('|').toStdString());
     EXPECT_TRUE(preview.openWindows().isEmpty());
     EXPECT_EQ(form.pTaloes->edtObservacao->text(), "ok");
@@ -307,6 +367,47 @@ TEST(QtDialogs, SpeakPortuguese) {
     });
     window.print();
     EXPECT_EQ(texts.join('|').toStdString(), "Imprimir|Imprimir tudo|Páginas|Página atual|Agrupar");
+}
+
+}  // namespace
+
+namespace {
+
+// Cancelar in the progress of a long generation: no preview opens, and the caller hears
+// that nothing was shown, so the panel can say the run was cancelled.
+TEST(PreviewCancel, CancelledGenerationOpensNothing) {
+    test::qtApp();
+    reports::test::TestTable table(QStringLiteral("RxTalao"), {reports::test::intField(QStringLiteral("Controle"))});
+    std::vector<dataset::Row> rows(400);
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = {dataset::Value{qint64(i)}};
+    table.setRows(std::move(rows));
+    table.open();
+    reports::TReport report(QStringLiteral("Qr"));
+    report.dataSet = &table;
+    report.setTables({&table});
+    auto& detail = report.addBand(QStringLiteral("Talao2"), reports::TReportBandType::rbDetail);
+    detail.height = 300;
+    detail.width = 1900;
+    detail.BeforePrint = [](reports::TReportBand&, bool&) { QThread::msleep(10); };  // 4 s in all
+
+    app::ReportPreview preview;
+    preview.startTiming();
+    bool pressed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible() && !pressed) {
+                pressed = true;
+                QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+            }
+    });
+    poll.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(preview.preview(report, {QStringLiteral("Remessa 1 - x"), QStringLiteral("x.pdf")}));
+    EXPECT_TRUE(pressed) << "no progress dialog to cancel";
+    EXPECT_LT(clock.elapsed(), 3000) << "the generation went on after Cancelar";
+    EXPECT_TRUE(preview.openWindows().isEmpty());
 }
 
 }  // namespace
