@@ -6,6 +6,7 @@
 namespace brovik::app {
 
 // The barcode standards in the order of the barcode types: entry k selects type k.
+// clang-format off
 inline constexpr std::array<const char*, 23> kBarcodeStandards = {
     "01.Code_2_5_interleaved", "02.Code_2_5_industrial", "03.Code_2_5_matrix", "04.Code39",
     "05.Code39Extended",       "06.Code128A",            "07.Code128B",        "08.Code128C",
@@ -14,6 +15,7 @@ inline constexpr std::array<const char*, 23> kBarcodeStandards = {
     "17.CodeUPC_E0",           "18.CodeUPC_E1",          "19.CodeUPC_Supp2",   "20.CodeUPC_Supp5",
     "21.CodeEAN128A",          "22.CodeEAN128B",         "23.CodeEAN128C",
 };
+// clang-format on
 
 // The list of barcode standards with editable text. Text typed into it that is not an
 // entry selects no entry; the barcodes then keep the type last used.

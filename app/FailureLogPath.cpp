@@ -11,7 +11,8 @@ namespace {
 QString stateFolder() {
     const QString configured = qEnvironmentVariable("XDG_STATE_HOME");
     // A relative value is invalid by the base directory rules and is ignored.
-    const QString base = QDir::isAbsolutePath(configured) ? configured : QDir::homePath() + QStringLiteral("/.local/state");
+    const QString base =
+        QDir::isAbsolutePath(configured) ? configured : QDir::homePath() + QStringLiteral("/.local/state");
     return base + QStringLiteral("/brovik");
 }
 

@@ -115,7 +115,8 @@ void ReportPageView::paintEvent(QPaintEvent*) {
     const double stride = pageStride();
     const QSizeF pageSize = document_.paperSize * zoom_;
     const int scrollY = verticalScrollBar()->value();
-    const double left = std::max<double>(kGap, (viewport()->width() - pageSize.width()) / 2) - horizontalScrollBar()->value();
+    const double left =
+        std::max<double>(kGap, (viewport()->width() - pageSize.width()) / 2) - horizontalScrollBar()->value();
     // paintPage maps report units through the device's resolution; scale to our zoom.
     const double worldScale = zoom_ * 254.0 / viewport()->logicalDpiX();
     const double worldScaleY = zoom_ * 254.0 / viewport()->logicalDpiY();

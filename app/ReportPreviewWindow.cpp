@@ -45,7 +45,10 @@ QString shortcutsText(const QList<QKeySequence>& keys) {
 }  // namespace
 
 ReportPreviewWindow::ReportPreviewWindow(const reports::Document& document, QString pdfName, QWidget* parent)
-    : QMainWindow(parent), document_(document), pdfName_(std::move(pdfName)), view_(new ReportPageView(document, this)) {
+    : QMainWindow(parent),
+      document_(document),
+      pdfName_(std::move(pdfName)),
+      view_(new ReportPageView(document, this)) {
     setCentralWidget(view_);
     auto* tools = addToolBar(QStringLiteral("Visualização"));
     tools_ = tools;
@@ -103,6 +106,7 @@ void ReportPreviewWindow::buildNavigation(QToolBar* tools) {
         QList<QKeySequence> keys;
         int (*target)(const ReportPageView&);
     };
+    // clang-format off
     const Step steps[] = {
         {"Primeira", "Primeira página", QStyle::SP_MediaSkipBackward, {Qt::Key_Home, Qt::CTRL | Qt::Key_Home},
          [](const ReportPageView&) { return 0; }},
@@ -113,6 +117,7 @@ void ReportPreviewWindow::buildNavigation(QToolBar* tools) {
         {"Última", "Última página", QStyle::SP_MediaSkipForward, {Qt::Key_End, Qt::CTRL | Qt::Key_End},
          [](const ReportPageView& v) { return v.pageCount() - 1; }},
     };
+    // clang-format on
     for (const Step& step : steps) {
         QAction* action = addTool(tools, QString::fromUtf8(step.text), QString::fromUtf8(step.tip), step.keys);
         action->setIcon(style()->standardIcon(step.icon));
@@ -126,7 +131,8 @@ void ReportPreviewWindow::buildNavigation(QToolBar* tools) {
             pageBox_ = new QLineEdit(tools);
             pageBox_->setObjectName(QStringLiteral("pageBox"));
             pageBox_->setToolTip(QStringLiteral("Página atual: digite um número e Enter para ir a ela"));
-            pageBox_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), pageBox_));
+            pageBox_->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), pageBox_));
             pageBox_->setAlignment(Qt::AlignRight);
             pageBox_->setFixedWidth(fontMetrics().horizontalAdvance(QString::number(view_->pageCount())) + 24);
             pageTotal_ = new QLabel(QStringLiteral(" de %1 ").arg(view_->pageCount()), tools);
@@ -169,7 +175,8 @@ void ReportPreviewWindow::buildOutput(QToolBar* tools) {
     QAction* print = addTool(tools, QStringLiteral("Imprimir..."), QStringLiteral("Imprimir"), {QKeySequence::Print},
                              ToolIcon::Print);
     connect(print, &QAction::triggered, this, &ReportPreviewWindow::print);
-    QAction* save = addTool(tools, QStringLiteral("Salvar PDF..."), QStringLiteral("Salvar como PDF"), {QKeySequence::Save});
+    QAction* save =
+        addTool(tools, QStringLiteral("Salvar PDF..."), QStringLiteral("Salvar como PDF"), {QKeySequence::Save});
     save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     connect(save, &QAction::triggered, this, &ReportPreviewWindow::savePdf);
     tools->addSeparator();
@@ -179,9 +186,7 @@ void ReportPreviewWindow::buildOutput(QToolBar* tools) {
     connect(close, &QAction::triggered, this, &QWidget::close);
 }
 
-void ReportPreviewWindow::showPage(int page) {
-    pageBox_->setText(QString::number(view_->pageCount() ? page + 1 : 0));
-}
+void ReportPreviewWindow::showPage(int page) { pageBox_->setText(QString::number(view_->pageCount() ? page + 1 : 0)); }
 
 void ReportPreviewWindow::showZoom(double percent) {
     zoomBox_->setEditText(QStringLiteral("%1%").arg(qRound(percent)));
@@ -230,16 +235,17 @@ bool ReportPreviewWindow::savePdfTo(QString file) {
     QString error;
     switch (reports::writePdf(document_, file, {reports::allPages(document_), &progress}, &error)) {
     case reports::PdfOutcome::Written:
-        statusBar()->showMessage(QStringLiteral("PDF salvo em %1 (%2)").arg(QDir::toNativeSeparators(file),
-                                                                            pagesText(view_->pageCount())),
-                                 kStatusMessageMs);
+        statusBar()->showMessage(
+            QStringLiteral("PDF salvo em %1 (%2)").arg(QDir::toNativeSeparators(file), pagesText(view_->pageCount())),
+            kStatusMessageMs);
         return true;
     case reports::PdfOutcome::Cancelled:
         statusBar()->showMessage(QStringLiteral("PDF não salvo: cancelado"), kStatusMessageMs);
         return false;
     case reports::PdfOutcome::Failed: break;
     }
-    showFailure(QStringLiteral("Salvar PDF"), QStringLiteral("Não foi possível salvar o PDF em %1.\n%2").arg(file, error));
+    showFailure(QStringLiteral("Salvar PDF"),
+                QStringLiteral("Não foi possível salvar o PDF em %1.\n%2").arg(file, error));
     return false;
 }
 
@@ -261,9 +267,10 @@ void ReportPreviewWindow::print() {
 
     const tickets::PrintRequest request = printRequestFrom(printer, view_->currentPage());
     RunProgress progress(this, QStringLiteral("Imprimindo página %1 de %2..."));
-    const tickets::PrintOutcome outcome = printer.outputFileName().isEmpty()
-                                     ? tickets::printDocument(document_, request, &progress)
-                                     : tickets::printToFile(document_, request.pages, printer.outputFileName(), &progress);
+    const tickets::PrintOutcome outcome =
+        printer.outputFileName().isEmpty()
+            ? tickets::printDocument(document_, request, &progress)
+            : tickets::printToFile(document_, request.pages, printer.outputFileName(), &progress);
     const QString destination = printer.outputFileName().isEmpty() ? request.printer : printer.outputFileName();
     using Status = tickets::PrintOutcome::Status;
     switch (outcome.status) {
@@ -275,8 +282,9 @@ void ReportPreviewWindow::print() {
         statusBar()->showMessage(QStringLiteral("Impressão cancelada: nada foi enviado"), kStatusMessageMs);
         return;
     case Status::NoPages:
-        showFailure(QStringLiteral("Imprimir"), QStringLiteral("Nenhuma das páginas pedidas existe: o documento tem %1.")
-                                                    .arg(pagesText(view_->pageCount())));
+        showFailure(QStringLiteral("Imprimir"),
+                    QStringLiteral("Nenhuma das páginas pedidas existe: o documento tem %1.")
+                        .arg(pagesText(view_->pageCount())));
         return;
     case Status::PrinterProblem:
     case Status::Failed: break;

@@ -42,8 +42,7 @@ private:
     void buildZoom(QToolBar* tools);
     void buildOutput(QToolBar* tools);
     QAction* addTool(QToolBar* tools, const QString& text, const QString& tip, QList<QKeySequence> keys);
-    QAction* addTool(QToolBar* tools, const QString& text, const QString& tip, QList<QKeySequence> keys,
-                     ToolIcon icon);
+    QAction* addTool(QToolBar* tools, const QString& text, const QString& tip, QList<QKeySequence> keys, ToolIcon icon);
     void fitToolCaptions();
     void showPage(int page);
     void showZoom(double percent);
@@ -56,7 +55,7 @@ private:
     ReportPageView* view_;
     QToolBar* tools_ = nullptr;
     QList<QToolButton*> captioned_;  // the tools that show a caption when there is room
-    int captionsWidth_ = 0;           // the toolbar's width with every caption
+    int captionsWidth_ = 0;          // the toolbar's width with every caption
     QLineEdit* pageBox_ = nullptr;
     QLabel* pageTotal_ = nullptr;
     QComboBox* zoomBox_ = nullptr;

@@ -167,8 +167,8 @@ void TaloesPanel::buildRemarkAndBarcode() {
 }
 
 void TaloesPanel::buildClickPanels() {
-    ImprimeTaloes = place(new ClickPanel(QString::fromUtf8("&Visualizar Impressão"), this), "ImprimeTaloes",
-                          {30, 304, 135, 25});
+    ImprimeTaloes =
+        place(new ClickPanel(QString::fromUtf8("&Visualizar Impressão"), this), "ImprimeTaloes", {30, 304, 135, 25});
     Cancelar = place(new ClickPanel(QStringLiteral("Voltar (ESC)"), this), "Cancelar", {169, 304, 135, 25});
     // The strip between the click panels and the panel's bottom frame.
     lblResultado = place(new QLabel(this), "lblResultado", {4, 330, 331, 17});
@@ -183,8 +183,8 @@ void TaloesPanel::showOutcome(const QString& text) {
 }
 
 void TaloesPanel::chainTabOrder() {
-    QWidget* const chain[] = {Op1, Op2, Tl1, Tl2, Crescente, Decrescente, TF, Centralizado,
-                              Colunado, edtObservacao, cbbPadraoCodBar, EditRemessa};
+    QWidget* const chain[] = {Op1, Op2,          Tl1,      Tl2,           Crescente,       Decrescente,
+                              TF,  Centralizado, Colunado, edtObservacao, cbbPadraoCodBar, EditRemessa};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 

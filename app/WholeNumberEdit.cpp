@@ -40,9 +40,7 @@ qint64 WholeNumberEdit::value() const {
     return minimum_ && *parsed < *minimum_ ? *minimum_ : *parsed;
 }
 
-void WholeNumberEdit::setValue(qint64 value) {
-    showMasked(minimum_ && value < *minimum_ ? *minimum_ : value);
-}
+void WholeNumberEdit::setValue(qint64 value) { showMasked(minimum_ && value < *minimum_ ? *minimum_ : value); }
 
 void WholeNumberEdit::showMasked(qint64 value) {
     shownValue_ = value;

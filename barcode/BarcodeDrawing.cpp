@@ -59,10 +59,12 @@ private:
         if (!device || device->devType() != QInternal::Image) return nullptr;
         auto* image = static_cast<QImage*>(device);
         const QImage::Format f = image->format();
-        const bool plain = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+        const bool plain =
+            f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
         // A shared image would detach on writing, away from the buffer the painter holds.
-        const bool direct = plain && image->isDetached() && canvas.deviceTransform().isIdentity() && !canvas.hasClipping() &&
-                            canvas.opacity() == 1.0 && canvas.compositionMode() == QPainter::CompositionMode_SourceOver;
+        const bool direct = plain && image->isDetached() && canvas.deviceTransform().isIdentity() &&
+                            !canvas.hasClipping() && canvas.opacity() == 1.0 &&
+                            canvas.compositionMode() == QPainter::CompositionMode_SourceOver;
         return direct ? image : nullptr;
     }
 
@@ -135,11 +137,11 @@ void TBarcodeEncoder::drawText(QPainter& canvas, int width) {
         const int textWidth = metrics.horizontalAdvance(text_);
         int x = left_;
         switch (showTextPosition_) {
-            case TShowTextPosition::stpTopRight:
-            case TShowTextPosition::stpBottomRight: x = left_ + width - textWidth; break;
-            case TShowTextPosition::stpTopCenter:
-            case TShowTextPosition::stpBottomCenter: x = left_ + (width - textWidth) / 2; break;
-            default: break;
+        case TShowTextPosition::stpTopRight:
+        case TShowTextPosition::stpBottomRight: x = left_ + width - textWidth; break;
+        case TShowTextPosition::stpTopCenter:
+        case TShowTextPosition::stpBottomCenter: x = left_ + (width - textWidth) / 2; break;
+        default: break;
         }
         const bool bottom = showTextPosition_ >= TShowTextPosition::stpBottomLeft;
         const int y = bottom ? top_ + height_ - metrics.height() : top_;

@@ -14,11 +14,15 @@ constexpr std::string_view kCharset = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/
 
 // Six widths per character, bar first, nine modules in all.
 constexpr std::array<std::string_view, 47> kWidths = {
-    "131112", "111213", "111312", "111411", "121113", "121212", "121311", "111114", "131211", "141111",  // 0-9
-    "211113", "211212", "211311", "221112", "221211", "231111", "112113", "112212", "112311", "122112",  // A-J
-    "132111", "111123", "111222", "111321", "121122", "131121", "212112", "212211", "211122", "211221",  // K-T
-    "221121", "222111", "112122", "112221", "122121", "123111", "121131", "311112", "311211", "321111",  // U-Z - . space $
-    "112131", "113121", "211131", "121221", "312111", "311121", "122211",                                // / + % shifts
+    "131112", "111213", "111312", "111411", "121113", "121212", "121311",
+    "111114", "131211", "141111",  // 0-9
+    "211113", "211212", "211311", "221112", "221211", "231111", "112113",
+    "112212", "112311", "122112",  // A-J
+    "132111", "111123", "111222", "111321", "121122", "131121", "212112",
+    "212211", "211122", "211221",  // K-T
+    "221121", "222111", "112122", "112221", "122121", "123111", "121131",
+    "311112", "311211", "321111",                                          // U-Z - . space $
+    "112131", "113121", "211131", "121221", "312111", "311121", "122211",  // / + % shifts
 };
 constexpr std::string_view kStart = "111141";
 constexpr std::string_view kStop = "1111411";
@@ -69,11 +73,11 @@ std::string encodeCode93Extended(const QString& text) {
     // The expansion writes '$', '%', '/' and '+' only as shift letters.
     for (QChar& c : shifted) {
         switch (c.unicode()) {
-            case '$': c = QLatin1Char('['); break;
-            case '%': c = QLatin1Char(']'); break;
-            case '/': c = QLatin1Char('{'); break;
-            case '+': c = QLatin1Char('}'); break;
-            default: break;
+        case '$': c = QLatin1Char('['); break;
+        case '%': c = QLatin1Char(']'); break;
+        case '/': c = QLatin1Char('{'); break;
+        case '+': c = QLatin1Char('}'); break;
+        default: break;
         }
     }
     return encodeCode93(shifted);

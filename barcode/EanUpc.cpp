@@ -50,7 +50,8 @@ bool addsCheckDigit(CheckSetting check) { return check.checksum && check.method 
 // Guard, left half, centre, right half (in the R set), guard.
 std::string twoHalves(std::string_view left, std::string_view leftSets, std::string_view right) {
     std::string pattern(kGuard);
-    for (size_t i = 0; i < left.size(); ++i) appendEanDigit(pattern, left[i], leftSets[i] == 'G' ? DigitSet::G : DigitSet::L);
+    for (size_t i = 0; i < left.size(); ++i)
+        appendEanDigit(pattern, left[i], leftSets[i] == 'G' ? DigitSet::G : DigitSet::L);
     pattern += kCentre;
     for (char d : right) appendEanDigit(pattern, d, DigitSet::R);
     return pattern += kGuard;
@@ -61,9 +62,9 @@ std::string twoHalves(std::string_view left, std::string_view leftSets, std::str
 void appendEanDigit(std::string& pattern, char digit, DigitSet set) {
     const std::string_view w = kLWidths[digit - '0'];
     switch (set) {
-        case DigitSet::L: appendWidths(pattern, w, false); break;
-        case DigitSet::R: appendWidths(pattern, w, true); break;
-        case DigitSet::G: appendWidths(pattern, std::string{w.rbegin(), w.rend()}, false); break;
+    case DigitSet::L: appendWidths(pattern, w, false); break;
+    case DigitSet::R: appendWidths(pattern, w, true); break;
+    case DigitSet::G: appendWidths(pattern, std::string{w.rbegin(), w.rend()}, false); break;
     }
 }
 
@@ -97,23 +98,18 @@ int upcECheckDigit(std::string_view six, int numberSystem) {
     const char ns = static_cast<char>('0' + numberSystem);
     std::string a{ns};
     const char last = six[5];
-    if (last <= '2')
-        a += std::string{six[0], six[1], last, '0', '0', '0', '0', six[2], six[3], six[4]};
-    else if (last == '3')
-        a += std::string{six[0], six[1], six[2], '0', '0', '0', '0', '0', six[3], six[4]};
-    else if (last == '4')
-        a += std::string{six[0], six[1], six[2], six[3], '0', '0', '0', '0', '0', six[4]};
-    else
-        a += std::string{six[0], six[1], six[2], six[3], six[4], '0', '0', '0', '0', last};
+    if (last <= '2') a += std::string{six[0], six[1], last, '0', '0', '0', '0', six[2], six[3], six[4]};
+    else if (last == '3') a += std::string{six[0], six[1], six[2], '0', '0', '0', '0', '0', six[3], six[4]};
+    else if (last == '4') a += std::string{six[0], six[1], six[2], six[3], '0', '0', '0', '0', '0', six[4]};
+    else a += std::string{six[0], six[1], six[2], six[3], six[4], '0', '0', '0', '0', last};
     return modulo10CheckDigit(a);
 }
 
 std::string encodeUpcE(std::string& digits, int numberSystem, CheckSetting check) {
     digits = padLeft(digits, 7);
     const std::string_view six = std::string_view(digits).substr(0, 6);
-    const int checkDigit = check.method == TCheckSumMethod::csmNone
-                               ? upcECheckDigit(six, numberSystem)
-                               : DoCheckSumming(check.method, six).back() - '0';
+    const int checkDigit = check.method == TCheckSumMethod::csmNone ? upcECheckDigit(six, numberSystem)
+                                                                    : DoCheckSumming(check.method, six).back() - '0';
     if (check.checksum) digits[6] = static_cast<char>('0' + checkDigit);
 
     std::string pattern(kGuard);

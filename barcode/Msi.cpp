@@ -25,10 +25,8 @@ int msiCheckDigit(std::string_view digits) {
     int sum = 0;
     std::string evenPositions;
     for (size_t i = 0; i < digits.size(); ++i) {
-        if (i % 2 == 0)
-            sum += digits[i] - '0';
-        else
-            evenPositions += digits[i];
+        if (i % 2 == 0) sum += digits[i] - '0';
+        else evenPositions += digits[i];
     }
     sum += digitSumOfDouble(evenPositions);
     return (10 - sum % 10) % 10;

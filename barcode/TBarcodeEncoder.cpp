@@ -61,10 +61,8 @@ void TBarcodeEncoder::SetShowTextFont(const TBarcodeFont& value) {
 void TBarcodeEncoder::applyRatioLimits() {
     const auto& range = symbology(typ_).ratio;
     if (!range) return;
-    if (ratio_ < range->low)
-        SetRatio(range->low);
-    else if (ratio_ > range->high)
-        SetRatio(range->high);
+    if (ratio_ < range->low) SetRatio(range->low);
+    else if (ratio_ > range->high) SetRatio(range->high);
 }
 
 void TBarcodeEncoder::computeCells() {
@@ -80,7 +78,8 @@ std::string TBarcodeEncoder::checkedDigits() {
     std::string digits;
     digits.reserve(text_.size());
     for (QChar c : text_) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) throw EBarcodeError(QStringLiteral("Barcode must be numeric"));
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            throw EBarcodeError(QStringLiteral("Barcode must be numeric"));
         digits += static_cast<char>(c.unicode());
     }
     return digits;
@@ -124,7 +123,8 @@ std::vector<QRect> TBarcodeEncoder::Bars() {
     for (char c : pattern) {
         const Element e = decodeElement(c);
         const int w = modules_[e.cell];
-        if (e.kind != ElementKind::Space) bars.emplace_back(x, top_, w, (e.kind == ElementKind::ShortBar ? height_ * 2 / 5 : height_) + 1);
+        if (e.kind != ElementKind::Space)
+            bars.emplace_back(x, top_, w, (e.kind == ElementKind::ShortBar ? height_ * 2 / 5 : height_) + 1);
         x += w;
     }
     return bars;

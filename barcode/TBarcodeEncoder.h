@@ -85,7 +85,9 @@ public:
     // origin: what DrawBarcode fills in the bar colour at angle 0.
     std::vector<QRect> Bars();
 
-    std::string DoCheckSumming(std::string_view digits) const { return brovik::barcode::DoCheckSumming(checkSumMethod_, digits); }
+    std::string DoCheckSumming(std::string_view digits) const {
+        return brovik::barcode::DoCheckSumming(checkSumMethod_, digits);
+    }
 
     // Drawing on any paint surface (BarcodeDrawing.cpp).
     void DrawBarcode(QPainter& canvas);

@@ -48,10 +48,8 @@ std::string encodeMatrix2of5(std::string_view digits) {
     for (char d : digits) {
         for (int j = 0; j < 5; ++j) {
             const bool bar = j % 2 == 0;
-            if (bar)
-                pattern += isWide(d, j) ? '6' : '5';
-            else
-                pattern += isWide(d, j) ? '1' : '0';
+            if (bar) pattern += isWide(d, j) ? '6' : '5';
+            else pattern += isWide(d, j) ? '1' : '0';
         }
         pattern += '0';
     }

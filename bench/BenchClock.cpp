@@ -52,7 +52,9 @@ double statusKb(const char* key) {
 
 QString padded(const QString& label) { return label.leftJustified(56, u'.') + u' '; }
 
-QString secondsText(Seconds s) { return QStringLiteral("%1 s (cpu %2 s)").arg(s.wall, 7, 'f', 3).arg(s.cpu, 7, 'f', 3); }
+QString secondsText(Seconds s) {
+    return QStringLiteral("%1 s (cpu %2 s)").arg(s.wall, 7, 'f', 3).arg(s.cpu, 7, 'f', 3);
+}
 
 QString verdict(bool met) { return met ? QString() : QStringLiteral("  MISSED"); }
 
@@ -82,13 +84,16 @@ void printLine(const QString& text) {
 
 void printSeconds(const QString& label, Seconds s) { printLine(padded(label) + secondsText(s)); }
 
-void printSeconds(const QString& label, double wall) { printLine(padded(label) + QStringLiteral("%1 s").arg(wall, 7, 'f', 3)); }
+void printSeconds(const QString& label, double wall) {
+    printLine(padded(label) + QStringLiteral("%1 s").arg(wall, 7, 'f', 3));
+}
 
 void printRatio(const QString& label, Seconds s, Seconds floor, double target) {
     const double wall = floor.wall > 0 ? s.wall / floor.wall : 0;
     const double cpu = floor.cpu > 0 ? s.cpu / floor.cpu : 0;
     if (target <= 0) {
-        printLine(padded(label) + secondsText(s) + QStringLiteral("  %1 x floor (cpu %2 x)").arg(wall, 0, 'f', 2).arg(cpu, 0, 'f', 2));
+        printLine(padded(label) + secondsText(s) +
+                  QStringLiteral("  %1 x floor (cpu %2 x)").arg(wall, 0, 'f', 2).arg(cpu, 0, 'f', 2));
         return;
     }
     printLine(padded(label) + secondsText(s) +
@@ -96,11 +101,15 @@ void printRatio(const QString& label, Seconds s, Seconds floor, double target) {
                   .arg(wall, 0, 'f', 2)
                   .arg(cpu, 0, 'f', 2)
                   .arg(target, 0, 'f', 1)
-                  .arg(wall <= target ? QString() : cpu <= target ? QStringLiteral("  MISSED on the wall clock only") : verdict(false)));
+                  .arg(wall <= target  ? QString()
+                       : cpu <= target ? QStringLiteral("  MISSED on the wall clock only")
+                                       : verdict(false)));
 }
 
 void printLimit(const QString& label, double seconds, double limit) {
-    printLine(padded(label) + QStringLiteral("%1 s  (target < %2 s)%3").arg(seconds, 7, 'f', 3).arg(limit).arg(verdict(seconds < limit)));
+    printLine(
+        padded(label) +
+        QStringLiteral("%1 s  (target < %2 s)%3").arg(seconds, 7, 'f', 3).arg(limit).arg(verdict(seconds < limit)));
 }
 
 void printMegabytes(const QString& label, double mb, double limit) {

@@ -27,7 +27,12 @@ QString LargeBatch::describe() const {
 
 QString largeDatabase(const LargeBatch& b) {
     const QString dir = QStringLiteral(BENCH_BINARY_DIR "/bench-data");
-    const QString path = QStringLiteral("%1/large-%2x%3x%4x%5.fdb").arg(dir).arg(b.orders).arg(b.ticketsPerOrder).arg(b.sectors).arg(b.flowSteps);
+    const QString path = QStringLiteral("%1/large-%2x%3x%4x%5.fdb")
+                             .arg(dir)
+                             .arg(b.orders)
+                             .arg(b.ticketsPerOrder)
+                             .arg(b.sectors)
+                             .arg(b.flowSteps);
     if (upToDate(path)) return path;
     QDir().mkpath(dir);
     QProcess make;

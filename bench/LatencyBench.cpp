@@ -69,7 +69,8 @@ struct Session {
         layouts.values.Talao = 0;
         reports::TReport* report[] = {&layouts.flow.Qr5, &layouts.centred.Qr3, &layouts.columns.Qr6};
         QString error;
-        if (!reports::exportPdf(report[int(layout)]->Generate().document, kPdf, &error)) throw std::runtime_error(error.toStdString());
+        if (!reports::exportPdf(report[int(layout)]->Generate().document, kPdf, &error))
+            throw std::runtime_error(error.toStdString());
         QFile::remove(kPdf);
     }
 
@@ -168,10 +169,12 @@ void benchCompression(const QString& database) {
         } links[] = {{10, 10e6, "10 ms, 10 Mbit/s"}, {0, 0, "0 ms"}};
         for (const auto& l : links) {
             for (bool compression : {false, true}) {
-                test::DelayProxy proxy(server.port(), {.roundTrip = std::chrono::milliseconds(l.ms), .bitsPerSecond = l.bits});
+                test::DelayProxy proxy(server.port(),
+                                       {.roundTrip = std::chrono::milliseconds(l.ms), .bitsPerSecond = l.bits});
                 Link link = linkTo(proxy, path);
                 link.compression = compression;
-                const QString how = QStringLiteral("%1, compression %2").arg(QLatin1String(l.what), compression ? "on" : "off");
+                const QString how =
+                    QStringLiteral("%1, compression %2").arg(QLatin1String(l.what), compression ? "on" : "off");
                 const Traffic run = bestRun(link, true, 2);
                 printSeconds(QStringLiteral("%1: ticket run").arg(how), run.time);
                 printLine(QStringLiteral("    %1 bytes to the client").arg(proxy.bytesToClients()));

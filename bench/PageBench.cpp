@@ -55,7 +55,8 @@ private:
 // one screen-resolution image, cleared in between.
 Seconds paintAll(const reports::Document& document) {
     constexpr double kScreenDpi = 96;
-    const QSize size(int(document.paperSize.width() / 254.0 * kScreenDpi), int(document.paperSize.height() / 254.0 * kScreenDpi));
+    const QSize size(int(document.paperSize.width() / 254.0 * kScreenDpi),
+                     int(document.paperSize.height() / 254.0 * kScreenDpi));
     QImage screen(size, QImage::Format_RGB32);
     screen.setDotsPerMeterX(int(kScreenDpi / 0.0254));
     screen.setDotsPerMeterY(int(kScreenDpi / 0.0254));

@@ -65,7 +65,8 @@ RunFigures timeTicketRun(const QString& where) {
 
 RunFigures timeRoundTrips(const QString& where, int executions) {
     firebird::Connection connection(QStringLiteral("trips"), remessa::TDM::connectionParams(settingsFor(where), where));
-    firebird::Transaction transaction(QStringLiteral("trips"), connection, {"read_committed", "rec_version", "nowait", "read"});
+    firebird::Transaction transaction(QStringLiteral("trips"), connection,
+                                      {"read_committed", "rec_version", "nowait", "read"});
     firebird::Statement statement(transaction, QStringLiteral("Select 1 From Rdb$Database"));
     statement.execute();
     RunFigures out;
@@ -77,7 +78,8 @@ RunFigures timeRoundTrips(const QString& where, int executions) {
 
 RunFigures timeJoinFloor(const QString& where) {
     firebird::Connection connection(QStringLiteral("floor"), remessa::TDM::connectionParams(settingsFor(where), where));
-    firebird::Transaction transaction(QStringLiteral("floor"), connection, {"read_committed", "rec_version", "nowait", "read"});
+    firebird::Transaction transaction(QStringLiteral("floor"), connection,
+                                      {"read_committed", "rec_version", "nowait", "read"});
     joinOnce(transaction);
     return joinOnce(transaction);
 }

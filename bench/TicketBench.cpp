@@ -9,9 +9,12 @@
 
 namespace brovik::bench {
 
-QStringList layoutNames() { return {QStringLiteral("flow (Qr5)"), QStringLiteral("centred (Qr3)"), QStringLiteral("columns (Qr6)")}; }
+QStringList layoutNames() {
+    return {QStringLiteral("flow (Qr5)"), QStringLiteral("centred (Qr3)"), QStringLiteral("columns (Qr6)")};
+}
 
-void benchLayouts(const QString& database, int passes, const std::function<void(const QString&, TicketFigures&)>& each) {
+void benchLayouts(const QString& database, int passes,
+                  const std::function<void(const QString&, TicketFigures&)>& each) {
     config::AliasSettings settings;
     settings.mv = database;
     tickets::TicketSession session(settings);

@@ -93,12 +93,17 @@ void printPages(const QString& layout, TicketFigures& f) {
     const double pdf = timePdf(p.document, pdfName, kRepeats);
     const double toDocument = f.run.wall + p.generate.wall;
     printSeconds(QStringLiteral("%1: ticket run (%2 stubs)").arg(layout).arg(f.stubs), f.run);
-    printSeconds(QStringLiteral("%1: painting %2 pages straight (floor)").arg(layout).arg(p.document.pages.size()), p.paint);
-    printRatio(QStringLiteral("%1: generating and painting them").arg(layout), {p.generate.wall + p.paint.wall, p.generate.cpu + p.paint.cpu}, p.paint, 1.5);
+    printSeconds(QStringLiteral("%1: painting %2 pages straight (floor)").arg(layout).arg(p.document.pages.size()),
+                 p.paint);
+    printRatio(QStringLiteral("%1: generating and painting them").arg(layout),
+               {p.generate.wall + p.paint.wall, p.generate.cpu + p.paint.cpu}, p.paint, 1.5);
     printSeconds(QStringLiteral("%1: writing the PDF").arg(layout), pdf);
-    const PdfWriterFigures writers = comparePdfWriters(p.document, QStringLiteral(BENCH_BINARY_DIR "/bench-data"), kRepeats);
-    printSeconds(QStringLiteral("%1: the PDF through Qt's engine (%2 KB)").arg(layout).arg(writers.qtBytes / 1024), writers.qt);
-    printRatio(QStringLiteral("%1: the PDF through our writer (%2 KB)").arg(layout).arg(writers.ownBytes / 1024), writers.own, writers.qt, 0);
+    const PdfWriterFigures writers =
+        comparePdfWriters(p.document, QStringLiteral(BENCH_BINARY_DIR "/bench-data"), kRepeats);
+    printSeconds(QStringLiteral("%1: the PDF through Qt's engine (%2 KB)").arg(layout).arg(writers.qtBytes / 1024),
+                 writers.qt);
+    printRatio(QStringLiteral("%1: the PDF through our writer (%2 KB)").arg(layout).arg(writers.ownBytes / 1024),
+               writers.own, writers.qt, 0);
     printSeconds(QStringLiteral("%1: run start to first page complete").arg(layout), p.firstPage);
     // The preview window opens once the last page is generated.
     printLimit(QStringLiteral("%1: run start to the preview (every page)").arg(layout), toDocument, 10);
@@ -111,8 +116,10 @@ void printPages(const QString& layout, TicketFigures& f) {
 
 void printMemory(const QString& layout, TicketFigures& f) {
     printMegabytes(QStringLiteral("%1: resident after the run (%2 stubs)").arg(layout).arg(f.stubs), f.runMb);
-    printMegabytes(QStringLiteral("%1: %2 pages held, peak resident").arg(layout).arg(f.pages.document.pages.size()), f.peakMb, 600);
-    printMegabytes(QStringLiteral("%1: %2 pages held, resident now").arg(layout).arg(f.pages.document.pages.size()), f.residentMb);
+    printMegabytes(QStringLiteral("%1: %2 pages held, peak resident").arg(layout).arg(f.pages.document.pages.size()),
+                   f.peakMb, 600);
+    printMegabytes(QStringLiteral("%1: %2 pages held, resident now").arg(layout).arg(f.pages.document.pages.size()),
+                   f.residentMb);
 }
 
 }  // namespace
@@ -120,10 +127,13 @@ void printMemory(const QString& layout, TicketFigures& f) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList sections = app.arguments().mid(1);
-    const auto wanted = [&](const char* section) { return sections.isEmpty() || sections.contains(QLatin1String(section)); };
+    const auto wanted = [&](const char* section) {
+        return sections.isEmpty() || sections.contains(QLatin1String(section));
+    };
     try {
         const QString flowDb = largeDatabase(kFlowBatch);
-        if (wanted("embedded") || wanted("server")) printLine(QStringLiteral("== The ticket run, %1").arg(kFlowBatch.describe()));
+        if (wanted("embedded") || wanted("server"))
+            printLine(QStringLiteral("== The ticket run, %1").arg(kFlowBatch.describe()));
         if (wanted("embedded")) benchRun(flowDb, QStringLiteral("embedded"), 2.0);
         if (wanted("server")) benchServer(flowDb);
         benchLinks(flowDb, wanted("latency"), wanted("compression"));

@@ -116,7 +116,8 @@ std::optional<CommandLineError> readTicketOptions(const QCommandLineParser& pars
     if (parser.isSet(QStringLiteral("layout"))) {
         const QString v = parser.value(QStringLiteral("layout"));
         const auto layout = tickets::layoutOfWord(v);
-        if (!layout) return refused(QStringLiteral("--layout takes fluxo, centralizado or colunado, not \"%1\"").arg(v));
+        if (!layout)
+            return refused(QStringLiteral("--layout takes fluxo, centralizado or colunado, not \"%1\"").arg(v));
         o.layout = *layout;
         given = true;
     }
@@ -140,7 +141,8 @@ std::optional<CommandLineError> readTicketOptions(const QCommandLineParser& pars
         const QString v = parser.value(QStringLiteral("barcode"));
         bool ok = false;
         const int k = v.toInt(&ok);
-        if (!ok || k < 1 || k > 23) return refused(QStringLiteral("--barcode takes a list position 1 to 23, not \"%1\"").arg(v));
+        if (!ok || k < 1 || k > 23)
+            return refused(QStringLiteral("--barcode takes a list position 1 to 23, not \"%1\"").arg(v));
         o.barcodeEntry = k - 1;
         given = true;
     }
@@ -152,7 +154,8 @@ std::optional<CommandLineError> readMode(const QCommandLineParser& parser, Comma
     const bool pdf = parser.isSet(QStringLiteral("export"));
     const bool print = parser.isSet(QStringLiteral("print"));
     if (csv && pdf) return refused(QStringLiteral("--tickets-csv and --export cannot be combined"));
-    if (print && (csv || pdf)) return refused(QStringLiteral("--print cannot be combined with --tickets-csv or --export"));
+    if (print && (csv || pdf))
+        return refused(QStringLiteral("--print cannot be combined with --tickets-csv or --export"));
     if (csv) cl.mode = Mode::TicketsCsv, cl.outputFile = parser.value(QStringLiteral("tickets-csv"));
     if (pdf) cl.mode = Mode::ExportPdf, cl.outputFile = parser.value(QStringLiteral("export"));
     if (print) cl.mode = Mode::Print, cl.printer = parser.value(QStringLiteral("print"));
@@ -200,7 +203,8 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(const QStringList& 
     if (!positional.isEmpty()) cl.launchArgument = positional.first();
     if (cl.mode == Mode::Window) {
         if (ticketOptionsGiven)
-            return refused(QStringLiteral("the ticket options need --tickets-csv FILE, --export FILE.pdf or --print PRINTER"));
+            return refused(
+                QStringLiteral("the ticket options need --tickets-csv FILE, --export FILE.pdf or --print PRINTER"));
         return cl;
     }
     if (positional.isEmpty()) return refused(QStringLiteral("missing the batch argument (brovik:NUMBER)"));

@@ -13,13 +13,13 @@ namespace brovik::cli {
 // Exit statuses of the headless modes, one per kind of failure.
 enum ExitStatus : int {
     kExitOk = 0,
-    kExitUsage = 2,           // unknown option, bad value, missing argument
-    kExitConfiguration = 3,   // Alias.ini missing or unreadable
-    kExitBatchText = 4,       // the batch text is not a whole number
-    kExitDatabase = 5,        // the database could not be reached or a query failed
-    kExitNoOrders = 6,        // the batch has no production orders
-    kExitOutput = 7,          // the output file could not be written
-    kExitPrinter = 8,         // the printer is unknown, disabled or refuses jobs
+    kExitUsage = 2,          // unknown option, bad value, missing argument
+    kExitConfiguration = 3,  // Alias.ini missing or unreadable
+    kExitBatchText = 4,      // the batch text is not a whole number
+    kExitDatabase = 5,       // the database could not be reached or a query failed
+    kExitNoOrders = 6,       // the batch has no production orders
+    kExitOutput = 7,         // the output file could not be written
+    kExitPrinter = 8,        // the printer is unknown, disabled or refuses jobs
 };
 
 // What the program was asked to do. Window opens the options panel; the others run
@@ -29,7 +29,7 @@ enum class Mode { Window, TicketsCsv, ExportPdf, Print, Help, Version };
 struct CommandLine {
     Mode mode = Mode::Window;
     QString outputFile;
-    QString printer;                            // the CUPS destination of --print
+    QString printer;                              // the CUPS destination of --print
     std::optional<reports::PageSelection> pages;  // --pages: only these pages
     std::optional<QString> configFile;
     tickets::TicketOptions options;

@@ -79,7 +79,8 @@ HeadlessOutcome writePages(tickets::TicketSession& session, const tickets::Ticke
     const reports::PageSelection selection = commandLine.pages.value_or(reports::PageSelection{});
     const std::vector<int> selected = selection.pagesOf(int(pages.pages.size()));
     if (selected.empty())
-        return failure(kExitUsage, QStringLiteral("--pages: %1").arg(tickets::noPagesText(selection, int(pages.pages.size()))));
+        return failure(kExitUsage,
+                       QStringLiteral("--pages: %1").arg(tickets::noPagesText(selection, int(pages.pages.size()))));
     HeadlessOutcome outcome = commandLine.mode == Mode::Print ? printPages(pages, commandLine)
                                                               : exportPages(pages, selected, commandLine.outputFile);
     if (outcome.status != kExitOk) return outcome;
@@ -114,7 +115,8 @@ HeadlessOutcome exportTickets(const CommandLine& commandLine, const config::Alia
 HeadlessOutcome runHeadless(const CommandLine& commandLine, const QString& aliasIniPath) {
     dataset::fmt::applyRegionalSettings();
     const std::optional<config::AliasSettings> settings = config::readAliasSettings(aliasIniPath);
-    if (!settings) return failure(kExitConfiguration, QStringLiteral("cannot read the configuration %1").arg(aliasIniPath));
+    if (!settings)
+        return failure(kExitConfiguration, QStringLiteral("cannot read the configuration %1").arg(aliasIniPath));
     // A printer that cannot take the job is known before the database is read.
     if (commandLine.mode == Mode::Print)
         if (const QString problem = tickets::cups::problemWith(commandLine.printer); !problem.isEmpty())

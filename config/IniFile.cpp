@@ -68,6 +68,8 @@ std::optional<QString> IniFile::find(const QString& section, const QString& key)
     return *k;
 }
 
-QString IniFile::value(const QString& section, const QString& key) const { return find(section, key).value_or(QString()); }
+QString IniFile::value(const QString& section, const QString& key) const {
+    return find(section, key).value_or(QString());
+}
 
 }  // namespace brovik::config

@@ -39,11 +39,11 @@ public:
     Field field(int index);
     int fieldIndex(QStringView name) const;  // without regard to case; -1 when absent
     std::optional<Field> findField(QStringView name);
-    Field fieldByName(QStringView name);     // raises DataError when absent
+    Field fieldByName(QStringView name);  // raises DataError when absent
 
     // State and navigation.
     bool isOpen() const { return open_; }
-    void open();                // no effect when already open
+    void open();  // no effect when already open
     void close();
     void first();
     void next();
@@ -74,7 +74,7 @@ protected:
     // Makes row `index` current: loads the buffer, computes calculated fields and,
     // unless `notify` is false, runs the current-row notification.
     void setCurrent(int index, bool notify = true);
-    void loadBuffer();        // buffer := stored row (nulls when none), then calculations
+    void loadBuffer();  // buffer := stored row (nulls when none), then calculations
     void notifyRowChanged();
     void setEof(bool eof) { eof_ = eof; }
     void setOpen(bool open) { open_ = open; }

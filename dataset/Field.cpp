@@ -17,7 +17,8 @@ QString decimalText(qint64 scaled, int scale) {
 }
 
 [[noreturn]] void badConversion(const Field& f, const QString& text, const char* kind) {
-    throw DataError(QStringLiteral("'%1' is not a valid %2 value for field %3").arg(text, QLatin1String(kind), f.name()));
+    throw DataError(
+        QStringLiteral("'%1' is not a valid %2 value for field %3").arg(text, QLatin1String(kind), f.name()));
 }
 
 }  // namespace
@@ -58,7 +59,8 @@ int Field::asInteger() const {
 double Field::asFloat() const {
     const Value& v = value();
     if (auto p = std::get_if<qint64>(&v)) {
-        if (type() == FieldType::Decimal) return static_cast<double>(*p) / static_cast<double>(decimalFactor(def().scale));
+        if (type() == FieldType::Decimal)
+            return static_cast<double>(*p) / static_cast<double>(decimalFactor(def().scale));
         return static_cast<double>(*p);
     }
     if (auto p = std::get_if<double>(&v)) return *p;
@@ -162,7 +164,9 @@ void Field::setValue(const Value& v) {
         switch (type()) {
         case FieldType::SmallInt:
         case FieldType::Integer:
-        case FieldType::BigInt: cell = Value{std::holds_alternative<qint64>(v) ? std::get<qint64>(v) : asLargeInt()}; break;
+        case FieldType::BigInt:
+            cell = Value{std::holds_alternative<qint64>(v) ? std::get<qint64>(v) : asLargeInt()};
+            break;
         case FieldType::Decimal: {
             if (std::holds_alternative<qint64>(v)) {
                 cell = Value{std::get<qint64>(v) * decimalFactor(def().scale)};

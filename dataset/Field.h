@@ -29,9 +29,9 @@ public:
     bool isNull() const;
 
     qint64 asLargeInt() const;
-    int asInteger() const;       // raises DataError when the value does not fit 32 bits
+    int asInteger() const;  // raises DataError when the value does not fit 32 bits
     double asFloat() const;
-    QString asString() const;    // plain text after the regional settings (12,5; 05/03/2024)
+    QString asString() const;  // plain text after the regional settings (12,5; 05/03/2024)
     bool asBoolean() const;
     QDate asDate() const;
     QDateTime asDateTime() const;

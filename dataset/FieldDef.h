@@ -10,11 +10,11 @@ namespace brovik::dataset {
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Integer;
-    int size = 0;            // characters, for text types
-    int scale = 0;           // decimal places, for Decimal
+    int size = 0;   // characters, for text types
+    int scale = 0;  // decimal places, for Decimal
     bool required = false;
-    QString displayFormat;   // "00", "#,##0.####", "dd/mm/yyyy" ... empty: plain text
-    bool calculated = false; // filled by the dataset's calculation routine, never stored
+    QString displayFormat;    // "00", "#,##0.####", "dd/mm/yyyy" ... empty: plain text
+    bool calculated = false;  // filled by the dataset's calculation routine, never stored
 };
 
 }  // namespace brovik::dataset

@@ -213,7 +213,9 @@ QString formatParts(QStringView pattern, const QDate& d, const QTime& t) {
 
 }  // namespace
 
-QString formatDateTime(QStringView pattern, const QDateTime& value) { return formatParts(pattern, value.date(), value.time()); }
+QString formatDateTime(QStringView pattern, const QDateTime& value) {
+    return formatParts(pattern, value.date(), value.time());
+}
 
 QString formatDate(QStringView pattern, const QDate& value) { return formatParts(pattern, value, QTime(0, 0)); }
 

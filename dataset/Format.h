@@ -18,9 +18,9 @@ struct RegionalSettings {
     QChar dateSeparator;
     QChar timeSeparator;
     QString shortDateFormat;
-    QStringList longMonthNames;   // January first
+    QStringList longMonthNames;  // January first
     QStringList shortMonthNames;
-    QStringList longDayNames;     // Sunday first
+    QStringList longDayNames;  // Sunday first
     QStringList shortDayNames;
 };
 

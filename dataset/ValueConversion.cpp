@@ -49,13 +49,15 @@ QString rawText(const Value& raw, int rawScale) {
 
 Value toScaled(const Value& raw, int rawScale, const FieldDef& def, int scale) {
     if (auto p = std::get_if<qint64>(&raw)) return Value{rescale(*p, rawScale, scale)};
-    if (auto p = std::get_if<double>(&raw)) return Value{static_cast<qint64>(std::llround(*p * static_cast<double>(decimalFactor(scale))))};
+    if (auto p = std::get_if<double>(&raw))
+        return Value{static_cast<qint64>(std::llround(*p * static_cast<double>(decimalFactor(scale))))};
     if (auto p = std::get_if<bool>(&raw)) return Value{qint64{*p ? 1 : 0} * decimalFactor(scale)};
     if (auto p = std::get_if<QString>(&raw)) {
         bool ok = false;
         const qint64 n = p->trimmed().toLongLong(&ok);
         if (ok) return Value{n * decimalFactor(scale)};
-        return Value{static_cast<qint64>(std::llround(parseNumber(def, *p) * static_cast<double>(decimalFactor(scale))))};
+        return Value{
+            static_cast<qint64>(std::llround(parseNumber(def, *p) * static_cast<double>(decimalFactor(scale))))};
     }
     cannotConvert(def, rawText(raw, rawScale));
 }
@@ -72,7 +74,8 @@ Value convertColumn(const Value& raw, int rawScale, const FieldDef& def) {
     case FieldType::Float:
     case FieldType::Currency: {
         if (auto p = std::get_if<double>(&raw)) return Value{*p};
-        if (auto p = std::get_if<qint64>(&raw)) return Value{static_cast<double>(*p) / static_cast<double>(decimalFactor(rawScale))};
+        if (auto p = std::get_if<qint64>(&raw))
+            return Value{static_cast<double>(*p) / static_cast<double>(decimalFactor(rawScale))};
         if (auto p = std::get_if<QString>(&raw)) return Value{parseNumber(def, *p)};
         if (auto p = std::get_if<bool>(&raw)) return Value{*p ? 1.0 : 0.0};
         cannotConvert(def, rawText(raw, rawScale));

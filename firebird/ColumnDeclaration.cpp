@@ -15,7 +15,12 @@ struct CharSet {
     unsigned bytesPerChar;  // the library gives a text column's length in bytes
 };
 constexpr std::array<CharSet, 6> kCharSets = {{
-    {0, "NONE", 1}, {1, "OCTETS", 1}, {2, "ASCII", 1}, {3, "UNICODE_FSS", 3}, {4, "UTF8", 4}, {53, "WIN1252", 1},
+    {0, "NONE", 1},
+    {1, "OCTETS", 1},
+    {2, "ASCII", 1},
+    {3, "UNICODE_FSS", 3},
+    {4, "UTF8", 4},
+    {53, "WIN1252", 1},
 }};
 
 QString textType(const char* kind, const ColumnInfo& c) {

@@ -50,7 +50,7 @@ public:
     void setDatabaseName(const QString& database) { params_.database = database; }
 
     bool connected() const { return attachment_ != nullptr; }
-    void open();   // attaches; no effect when attached
+    void open();  // attaches; no effect when attached
     void close();
     // A server restart or a dropped network leaves the handle looking attached: pings
     // it, and when it is dead lets it go and attaches anew. When attaching again fails,

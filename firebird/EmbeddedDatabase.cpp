@@ -40,7 +40,8 @@ QString embeddedAccessProblem(const QString& databasePath, const QString& lockFo
     if (!databasePath.contains(u'/')) return {};
     const QString file = QFileInfo(databasePath).absoluteFilePath();
     QStringList folders;
-    for (QString dir = QFileInfo(file).path(); !dir.isEmpty() && dir != QStringLiteral("/"); dir = QFileInfo(dir).path())
+    for (QString dir = QFileInfo(file).path(); !dir.isEmpty() && dir != QStringLiteral("/");
+         dir = QFileInfo(dir).path())
         folders.prepend(dir);
     for (const QString& dir : folders)
         if (const QString why = denied(dir, X_OK); !why.isEmpty())

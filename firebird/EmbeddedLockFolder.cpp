@@ -29,14 +29,16 @@ QString configuredServerMode() {
 void divert() {
     QString folder = EmbeddedLockFolder::makePrivate(
         EmbeddedLockFolder::privateCandidate(qEnvironmentVariable("XDG_RUNTIME_DIR"), ::geteuid()));
-    if (folder.isEmpty()) folder = EmbeddedLockFolder::makePrivate(EmbeddedLockFolder::privateCandidate({}, ::geteuid()));
+    if (folder.isEmpty())
+        folder = EmbeddedLockFolder::makePrivate(EmbeddedLockFolder::privateCandidate({}, ::geteuid()));
     if (folder.isEmpty()) return;  // the attach fails and names the shared folder
     qputenv(kLockVariable, QFile::encodeName(folder));
     // Reading the configuration fixes the lock folder, so the mode can only be checked now.
     const QString mode = configuredServerMode();
     if (EmbeddedLockFolder::sharesFilesBetweenProcesses(mode))
-        refusalText() = QStringLiteral("lock folder %1 cannot be used, and with ServerMode %2 a folder of this "
-                                       "user's own would let processes share database files unsafely")
+        refusalText() = QStringLiteral(
+                            "lock folder %1 cannot be used, and with ServerMode %2 a folder of this "
+                            "user's own would let processes share database files unsafely")
                             .arg(QLatin1String(EmbeddedLockFolder::kShared), mode);
 }
 

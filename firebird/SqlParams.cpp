@@ -12,7 +12,10 @@ qsizetype skipInert(const QString& s, qsizetype i) {
         qsizetype j = i + 1;
         while (j < s.size()) {
             if (s[j] == c) {
-                if (j + 1 < s.size() && s[j + 1] == c) { j += 2; continue; }  // doubled quote
+                if (j + 1 < s.size() && s[j + 1] == c) {
+                    j += 2;
+                    continue;
+                }  // doubled quote
                 return j + 1;
             }
             ++j;

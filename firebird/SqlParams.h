@@ -10,9 +10,9 @@ namespace brovik::firebird {
 // only knows positional ones ("?"). Names are kept as first written; a name used twice
 // is one parameter bound at both positions. Text in quotes and comments is left alone.
 struct ParsedSql {
-    QString sql;                              // with "?" in place of each ":Name"
-    QStringList names;                        // distinct names, in order of first use
-    std::vector<int> positionOwner;           // for each "?", its index in names
+    QString sql;                     // with "?" in place of each ":Name"
+    QStringList names;               // distinct names, in order of first use
+    std::vector<int> positionOwner;  // for each "?", its index in names
 };
 
 ParsedSql parseNamedParams(const QString& sql);

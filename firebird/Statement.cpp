@@ -57,7 +57,8 @@ qint64 decimalFactor(int places) {
 }
 
 [[noreturn]] void badParam(int index, const QString& text, const char* kind) {
-    throw ClientError(QStringLiteral("Parameter %1: '%2' is not a valid %3 value").arg(index + 1).arg(text, QLatin1String(kind)));
+    throw ClientError(
+        QStringLiteral("Parameter %1: '%2' is not a valid %3 value").arg(index + 1).arg(text, QLatin1String(kind)));
 }
 
 // Text as typed by a person or a program: either decimal separator.
@@ -107,7 +108,8 @@ QDateTime dateTimeValue(int index, const SqlValue& v) {
     if (auto p = std::get_if<QDateTime>(&v)) return *p;
     if (auto p = std::get_if<QDate>(&v)) return QDateTime(*p, QTime(0, 0));
     if (auto p = std::get_if<QString>(&v)) {
-        for (const char* f : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
+        for (const char* f :
+             {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
             const QDateTime d = QDateTime::fromString(p->trimmed(), QLatin1String(f));
             if (d.isValid()) return d;
         }
@@ -116,7 +118,9 @@ QDateTime dateTimeValue(int index, const SqlValue& v) {
 }
 
 template <class T>
-void put(char* p, T v) { std::memcpy(p, &v, sizeof v); }
+void put(char* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
 template <class T>
 T get(const char* p) {
     T v;
@@ -178,8 +182,11 @@ void writeParam(const ColumnInfo& c, int index, const SqlValue& v, char* buf) {
     case SQL_VARYING: {
         const QByteArray bytes = encodeText(c, textValue(v));
         if (static_cast<unsigned>(bytes.size()) > c.length)
-            throw ClientError(QStringLiteral("Parameter %1: text of %2 characters is longer than the %3 the statement takes")
-                                .arg(index + 1).arg(bytes.size()).arg(c.length));
+            throw ClientError(
+                QStringLiteral("Parameter %1: text of %2 characters is longer than the %3 the statement takes")
+                    .arg(index + 1)
+                    .arg(bytes.size())
+                    .arg(c.length));
         if (c.sqlType == SQL_TEXT) {
             std::memset(p, ' ', c.length);
             std::memcpy(p, bytes.constData(), bytes.size());
@@ -189,8 +196,7 @@ void writeParam(const ColumnInfo& c, int index, const SqlValue& v, char* buf) {
         }
         break;
     }
-    default:
-        throw ClientError(QStringLiteral("Parameter %1: type %2 is not supported").arg(index + 1).arg(c.sqlType));
+    default: throw ClientError(QStringLiteral("Parameter %1: type %2 is not supported").arg(index + 1).arg(c.sqlType));
     }
 }
 
@@ -213,8 +219,7 @@ SqlValue readColumn(const ColumnInfo& c, const char* buf) {
     }
     case SQL_TEXT: return SqlValue{decodeText(c, p, static_cast<int>(c.length))};
     case SQL_VARYING: return SqlValue{decodeText(c, p + 2, get<quint16>(p))};
-    default:
-        throw ClientError(QStringLiteral("Column %1: type %2 is not supported").arg(c.name).arg(c.sqlType));
+    default: throw ClientError(QStringLiteral("Column %1: type %2 is not supported").arg(c.name).arg(c.sqlType));
     }
 }
 
@@ -298,7 +303,8 @@ void Statement::execute(const std::function<void(std::vector<SqlValue>&&)>& onRo
     fb::Ref<IResultSet> rs(fb::call([&](ThrowStatusWrapper* st) {
         return statement_->openCursor(st, tra, inMeta_, inBuffer_.data(), outMeta_, 0);
     }));
-    while (fb::call([&](ThrowStatusWrapper* st) { return rs->fetchNext(st, outBuffer_.data()); }) == IStatus::RESULT_OK) {
+    while (fb::call([&](ThrowStatusWrapper* st) { return rs->fetchNext(st, outBuffer_.data()); }) ==
+           IStatus::RESULT_OK) {
         std::vector<SqlValue> row;
         row.reserve(columns_.size());
         for (const ColumnInfo& c : columns_) row.push_back(readColumn(c, outBuffer_.data()));

@@ -10,7 +10,7 @@
 namespace Firebird {
 class IStatement;
 class IMessageMetadata;
-}
+}  // namespace Firebird
 
 namespace brovik::firebird {
 
@@ -18,9 +18,9 @@ class Transaction;
 
 // What the library says of one column (or parameter) of a prepared statement.
 struct ColumnInfo {
-    QString name;        // the alias, as the statement names the column
+    QString name;  // the alias, as the statement names the column
     unsigned sqlType = 0;
-    int scale = 0;       // decimal places (the library's negative scale turned around)
+    int scale = 0;  // decimal places (the library's negative scale turned around)
     unsigned length = 0;
     unsigned charSet = 0;
     unsigned offset = 0;

@@ -26,9 +26,9 @@ public:
     const QStringList& params() const { return params_; }
 
     bool active() const { return handle_ != nullptr; }
-    void start();         // no effect when active
+    void start();  // no effect when active
     void commit();
-    void rollback();      // no effect when not active
+    void rollback();                   // no effect when not active
     Firebird::ITransaction* handle();  // starts first
 
     // Rolls back, ignoring every failure, and forgets the handle (the connection closes).

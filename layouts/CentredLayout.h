@@ -11,7 +11,8 @@ public:
     CentredLayout(const TicketLayoutData& data, const BarcodePanel& panel, TicketWindowValues& values);
 
     reports::TReport& Qr3 = report;
-    reports::TReportBand& PageHeaderBand2 = Qr3.addBand(QStringLiteral("PageHeaderBand2"), reports::TReportBandType::rbPageHeader);
+    reports::TReportBand& PageHeaderBand2 =
+        Qr3.addBand(QStringLiteral("PageHeaderBand2"), reports::TReportBandType::rbPageHeader);
 };
 
 }  // namespace brovik::layouts

@@ -53,7 +53,7 @@ private:
     struct FlowRowItems {
         reports::TReportImage& CodF1;
         reports::TReportImage& CodF2;
-        reports::TReportItem& RpShape20;  // the dash-dot line left of CodF2
+        reports::TReportItem& RpShape20;                                       // the dash-dot line left of CodF2
         std::array<std::reference_wrapper<reports::TReportItem>, 5> evenStep;  // shown only for a row with an even step
     };
     static StubItems addStubItems(reports::TReportBand& band, const ItemTables& tables);

@@ -13,7 +13,8 @@ void place(TReportItem& item, const ItemBox& box) {
 
 void style(TReportText& text, const ItemSpec& row) {
     if (row.font.face)
-        text.font = FontSpec{QString::fromLatin1(row.font.face), row.font.points, row.font.bold, QColor::fromRgba(row.font.color)};
+        text.font = FontSpec{QString::fromLatin1(row.font.face), row.font.points, row.font.bold,
+                             QColor::fromRgba(row.font.color)};
     text.alignment = row.alignment;
     text.autoSize = row.sizing == ItemSizing::AutoWidth;
     text.wordWrap = row.sizing == ItemSizing::Wrap;

@@ -51,8 +51,10 @@ inline constexpr bool kBold = true, kRegular = false;
 inline constexpr ItemFont kReportFont = {};
 
 // Short names for the tables' columns.
-inline constexpr TextAlignment kLeft = TextAlignment::Left, kRight = TextAlignment::Right, kCentre = TextAlignment::Center;
-inline constexpr ItemSizing kAutoWidth = ItemSizing::AutoWidth, kWrap = ItemSizing::Wrap, kOneLine = ItemSizing::OneLine;
+inline constexpr TextAlignment kLeft = TextAlignment::Left, kRight = TextAlignment::Right,
+                               kCentre = TextAlignment::Center;
+inline constexpr ItemSizing kAutoWidth = ItemSizing::AutoWidth, kWrap = ItemSizing::Wrap,
+                            kOneLine = ItemSizing::OneLine;
 inline constexpr ItemSource kTalao = ItemSource::RxTalao, kCds = ItemSource::CdsRemessa;
 
 constexpr ItemFont font(const char* face, double points, bool bold, QRgb color = 0xff000000) {
@@ -67,7 +69,12 @@ constexpr ItemSpec label(ItemFont f, TextAlignment a, ItemSizing s, const char16
 }
 constexpr ItemSpec field(ItemFont f, TextAlignment a, ItemSizing s, ItemSource source, const char* fieldName,
                          const char* mask) {
-    return {.kind = ItemKind::FieldText, .font = f, .alignment = a, .sizing = s, .source = source, .field = fieldName,
+    return {.kind = ItemKind::FieldText,
+            .font = f,
+            .alignment = a,
+            .sizing = s,
+            .source = source,
+            .field = fieldName,
             .mask = mask};
 }
 constexpr ItemSpec expression(ItemFont f, TextAlignment a, ItemSizing s, const char16_t* expr) {
@@ -84,7 +91,8 @@ constexpr ItemSpec verticalLine(const char* name, ItemBox box, LineStyle style) 
     return placed(name, box, verticalLine(style));
 }
 constexpr ItemSpec image(const char* name, ItemBox box) { return placed(name, box, image()); }
-constexpr ItemSpec label(const char* name, ItemBox box, ItemFont f, TextAlignment a, ItemSizing s, const char16_t* caption) {
+constexpr ItemSpec label(const char* name, ItemBox box, ItemFont f, TextAlignment a, ItemSizing s,
+                         const char16_t* caption) {
     return placed(name, box, label(f, a, s, caption));
 }
 constexpr ItemSpec field(const char* name, ItemBox box, ItemFont f, TextAlignment a, ItemSizing s, ItemSource source,

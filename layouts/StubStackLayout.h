@@ -14,7 +14,8 @@ enum class StubStack { Centred, Columns };
 
 class StubStackLayout {
 public:
-    StubStackLayout(StubStack kind, const TicketLayoutData& data, const BarcodePanel& panel, TicketWindowValues& values);
+    StubStackLayout(StubStack kind, const TicketLayoutData& data, const BarcodePanel& panel,
+                    TicketWindowValues& values);
     StubStackLayout(const StubStackLayout&) = delete;
     StubStackLayout& operator=(const StubStackLayout&) = delete;
 

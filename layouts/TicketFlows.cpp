@@ -2,7 +2,9 @@
 
 namespace brovik::layouts {
 
-void TicketFlows::addRows(qint64 ticket, std::vector<dataset::Row> rows) { tickets_.insert_or_assign(ticket, std::move(rows)); }
+void TicketFlows::addRows(qint64 ticket, std::vector<dataset::Row> rows) {
+    tickets_.insert_or_assign(ticket, std::move(rows));
+}
 
 void TicketFlows::addFailure(qint64 ticket, QString reason) { tickets_.insert_or_assign(ticket, std::move(reason)); }
 

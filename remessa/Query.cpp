@@ -18,7 +18,8 @@ const dataset::Value& Param::value() const { return query_->paramValues_[index_]
 
 void Param::setValue(const dataset::Value& v) { query_->paramValues_[index_] = v; }
 
-Query::Query(QString name, firebird::Transaction& transaction) : dataset::ParamDataset(std::move(name)), transaction_(&transaction) {
+Query::Query(QString name, firebird::Transaction& transaction)
+    : dataset::ParamDataset(std::move(name)), transaction_(&transaction) {
     connection().addClient(this);
 }
 

@@ -14,7 +14,7 @@
 namespace brovik::firebird {
 class Statement;
 class Transaction;
-}
+}  // namespace brovik::firebird
 
 namespace brovik::remessa {
 

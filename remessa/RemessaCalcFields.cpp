@@ -25,8 +25,8 @@ QString sizeLabel(dataset::Dataset& grade, qint64 position) {
     const dataset::Field label = grade.fieldByName(sizeColumn(position));
     if (label.isNull())
         throw dataset::DataError(QStringLiteral("%1: size label %2 of grid %3 is null")
-                            .arg(grade.name(), label.name())
-                            .arg(grade.fieldByName(u"CODIGO").asLargeInt()));
+                                     .arg(grade.name(), label.name())
+                                     .arg(grade.fieldByName(u"CODIGO").asLargeInt()));
     return label.asString();
 }
 
@@ -35,7 +35,10 @@ struct Situacao {
     const char* text;
 };
 constexpr std::array<Situacao, 4> kSituacoes = {{
-    {1, "Em Aberto"}, {2, "Em Produção"}, {3, "Concluído"}, {6, "Encerrado"},
+    {1, "Em Aberto"},
+    {2, "Em Produção"},
+    {3, "Concluído"},
+    {6, "Encerrado"},
 }};
 
 }  // namespace
@@ -69,7 +72,8 @@ void calcAcumulado(dataset::Dataset& row, dataset::Dataset& grade) {
 void calcOc(dataset::Dataset& row, dataset::Dataset& header) {
     const qint64 numero = header.fieldByName(u"NUMERO").asLargeInt();
     const qint64 order = row.fieldByName(u"REMESSA_ACUMULADO_CONTROLE").asLargeInt();
-    row.fieldByName(u"Oc").setString(dataset::fmt::formatInteger(u"000000", numero) + u'-' + dataset::fmt::formatInteger(u"00", order));
+    row.fieldByName(u"Oc").setString(dataset::fmt::formatInteger(u"000000", numero) + u'-' +
+                                     dataset::fmt::formatInteger(u"00", order));
     const long double total = static_cast<long double>(row.fieldByName(u"QUANTIDADE").asFloat()) *
                               static_cast<long double>(row.fieldByName(u"VALOR").asFloat());
     row.fieldByName(u"TOTAL").setFloat(static_cast<double>(total));
@@ -81,8 +85,7 @@ void calcOcCor(dataset::Dataset& row, dataset::Dataset& order, dataset::Dataset&
     row.fieldByName(u"Situacao_Descricao").setString({});
     const qint64 g = order.fieldByName(u"GRADE_CODIGO").asLargeInt();
     if (g > 0) {
-        if (!locateGrid(grade, g))
-            tamanho.setString(QStringLiteral("Falha"));
+        if (!locateGrid(grade, g)) tamanho.setString(QStringLiteral("Falha"));
         else if (row.fieldByName(u"QUANTIDADE").asFloat() > 0)
             tamanho.setString(sizeLabel(grade, row.fieldByName(u"TAMANHO").asLargeInt()));
     }

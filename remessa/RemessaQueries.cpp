@@ -20,8 +20,12 @@ dataset::FieldDef required(dataset::FieldDef d) {
 dataset::FieldDef smallint(const char* name, const char* display = "") {
     return {.name = name, .type = dataset::FieldType::SmallInt, .displayFormat = display};
 }
-dataset::FieldDef text(const char* name, int size) { return {.name = name, .type = dataset::FieldType::Text, .size = size}; }
-dataset::FieldDef fixedText(const char* name, int size) { return {.name = name, .type = dataset::FieldType::FixedText, .size = size}; }
+dataset::FieldDef text(const char* name, int size) {
+    return {.name = name, .type = dataset::FieldType::Text, .size = size};
+}
+dataset::FieldDef fixedText(const char* name, int size) {
+    return {.name = name, .type = dataset::FieldType::FixedText, .size = size};
+}
 dataset::FieldDef decimal(const char* name, int scale, const char* display = "") {
     return {.name = name, .type = dataset::FieldType::Decimal, .scale = scale, .displayFormat = display};
 }
@@ -104,7 +108,8 @@ void setUpAcumulado(Query& q) {
         "(Select First 1 M.Grade_Codigo From TbModelo M Where M.Codigo = A.Modelo_Codigo ) GRADE_ID,",
     };
     for (int n = 1; n <= 10; ++n)
-        sql << QStringLiteral("Cast(A.T%1 as Numeric(15,4)) T%1, Cast(A.T%2 as Numeric(15,4)) T%2,").arg(two(n), two(n + 10));
+        sql << QStringLiteral("Cast(A.T%1 as Numeric(15,4)) T%1, Cast(A.T%2 as Numeric(15,4)) T%2,")
+                   .arg(two(n), two(n + 10));
     sql << "Cast(A.Quantidade as Numeric(15,4)) Quantidade, "
         << "A.Produto_Codigo, A.Pedido, Coalesce(A.Valor,0) Valor,"
         << "Coalesce((Select First 1 L.Pecas_Conjunto From TbModelo_Linha L Where L.Codigo = A.Linha_Codigo ),0) Pecas_Conjunto,"
@@ -323,7 +328,9 @@ QString fluxoSql() {
         const char* name;
         const char* otherwise;
     };
-    const Pair pairs[] = {{"A.Ordem", "Ordem", "0"}, {"A.Fluxo_Id", "Fluxo", "0"}, {"a.Tempo", "Tempo", "0"},
+    const Pair pairs[] = {{"A.Ordem", "Ordem", "0"},
+                          {"A.Fluxo_Id", "Fluxo", "0"},
+                          {"a.Tempo", "Tempo", "0"},
                           {"F.Descricao", "Desc", "''"}};
     QStringList columns;
     for (const Pair& p : pairs)

@@ -18,7 +18,7 @@ dataset::Value parameterValue(const dataset::Value& raw, int scale) {
     const QString sign = *scaled < 0 ? QStringLiteral("-") : QString();
     const quint64 magnitude = *scaled < 0 ? 0 - static_cast<quint64>(*scaled) : static_cast<quint64>(*scaled);
     return dataset::Value{sign + QString::number(magnitude / factor) + u'.' +
-                 QStringLiteral("%1").arg(magnitude % factor, scale, 10, QChar(u'0'))};
+                          QStringLiteral("%1").arg(magnitude % factor, scale, 10, QChar(u'0'))};
 }
 
 QString column(int i) { return QStringLiteral("C$%1").arg(i + 1); }
@@ -28,7 +28,8 @@ QStringList keyDeclarations(const firebird::ParsedSql& parsed, const firebird::S
     QStringList out;
     for (int n = 0; n < parsed.names.size(); ++n) {
         const auto pos = std::find(parsed.positionOwner.begin(), parsed.positionOwner.end(), n);
-        out << parsed.names[n] + u' ' + firebird::declaredType(st.params()[std::distance(parsed.positionOwner.begin(), pos)]);
+        out << parsed.names[n] + u' ' +
+                   firebird::declaredType(st.params()[std::distance(parsed.positionOwner.begin(), pos)]);
     }
     return out;
 }
@@ -62,7 +63,8 @@ QString setWiseSql(Query& perKey, const QString& keySql) {
         QStringLiteral("SUSPEND;"),
         QStringLiteral("END"),
         QStringLiteral("END"),
-    }.join(u'\n');
+    }
+        .join(u'\n');
 }
 
 }  // namespace

@@ -8,9 +8,15 @@ namespace {
 dataset::FieldDef text(const char* name, int size) {
     return {.name = QString::fromLatin1(name), .type = dataset::FieldType::Text, .size = size};
 }
-dataset::FieldDef integer(const char* name) { return {.name = QString::fromLatin1(name), .type = dataset::FieldType::Integer}; }
-dataset::FieldDef smallInt(const char* name) { return {.name = QString::fromLatin1(name), .type = dataset::FieldType::SmallInt}; }
-dataset::FieldDef real(const char* name) { return {.name = QString::fromLatin1(name), .type = dataset::FieldType::Float}; }
+dataset::FieldDef integer(const char* name) {
+    return {.name = QString::fromLatin1(name), .type = dataset::FieldType::Integer};
+}
+dataset::FieldDef smallInt(const char* name) {
+    return {.name = QString::fromLatin1(name), .type = dataset::FieldType::SmallInt};
+}
+dataset::FieldDef real(const char* name) {
+    return {.name = QString::fromLatin1(name), .type = dataset::FieldType::Float};
+}
 dataset::FieldDef barcodeText(const char* name) {
     dataset::FieldDef d = text(name, 30);
     d.calculated = true;
@@ -18,13 +24,21 @@ dataset::FieldDef barcodeText(const char* name) {
 }
 
 void defineRxTalao(dataset::MemoryTable& t) {
-    for (dataset::FieldDef d : {integer("Remessa"), integer("OC"), integer("Controle"), text("Modelo", 60), text("Cor", 30),
-                       text("Tamanho", 5), smallInt("Ordem1"), smallInt("Ordem2"), smallInt("Ordem3"),
-                       real("quantidade"), real("Total"), text("Setor1", 30), text("Setor2", 30), text("Setor3", 30),
-                       barcodeText("bar1"), barcodeText("bar2"), barcodeText("bar3"), integer("Setor_Id1"),
-                       integer("Setor_Id2"), integer("Setor_Id3"), text("Sku", 10), integer("Peca_Conjunto"),
-                       smallInt("OrdemD"), dataset::FieldDef{.name = QStringLiteral("Ult"), .type = dataset::FieldType::Boolean}, text("Cliente", 20),
-                       integer("Cor_id"), integer("Tamanho_Id")})
+    for (dataset::FieldDef d :
+         {integer("Remessa"),   integer("OC"),
+          integer("Controle"),  text("Modelo", 60),
+          text("Cor", 30),      text("Tamanho", 5),
+          smallInt("Ordem1"),   smallInt("Ordem2"),
+          smallInt("Ordem3"),   real("quantidade"),
+          real("Total"),        text("Setor1", 30),
+          text("Setor2", 30),   text("Setor3", 30),
+          barcodeText("bar1"),  barcodeText("bar2"),
+          barcodeText("bar3"),  integer("Setor_Id1"),
+          integer("Setor_Id2"), integer("Setor_Id3"),
+          text("Sku", 10),      integer("Peca_Conjunto"),
+          smallInt("OrdemD"),   dataset::FieldDef{.name = QStringLiteral("Ult"), .type = dataset::FieldType::Boolean},
+          text("Cliente", 20),  integer("Cor_id"),
+          integer("Tamanho_Id")})
         t.addField(std::move(d));
 }
 
@@ -52,7 +66,8 @@ void defineRxProdutoCota(dataset::MemoryTable& t) {
 }
 
 void defineRxOp(dataset::MemoryTable& t) {
-    t.addField({.name = QStringLiteral("OP"), .type = dataset::FieldType::Integer, .displayFormat = QStringLiteral("00")});
+    t.addField(
+        {.name = QStringLiteral("OP"), .type = dataset::FieldType::Integer, .displayFormat = QStringLiteral("00")});
     t.addField(integer("Modelo_Id"));
 }
 

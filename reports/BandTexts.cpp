@@ -95,7 +95,8 @@ void BandTexts::add(TextBlock block, std::size_t first, std::size_t end, const Q
     texts_.back().place(extent);
 }
 
-BandTexts::Clash BandTexts::clash(const Text& a, const Text& b, double gap, const Page& page, const FontCache& fonts) const {
+BandTexts::Clash BandTexts::clash(const Text& a, const Text& b, double gap, const Page& page,
+                                  const FontCache& fonts) const {
     Clash c;
     const bool aLeft = leftOf(a.block, b.block);
     const bool aTowards = aLeft ? a.growsRight : a.growsLeft;
@@ -191,7 +192,8 @@ void BandTexts::resolve(const Page& page, FontCache& fonts) {
             extent = layoutText(victim->block, fonts, scratch, points - kShrinkStep);
         } else {
             const bool facingRight = leftOf(victim->block, other->block);
-            extent = layoutCut(victim->block, roomBeside(boxOf(victim->runs.front()), inkOfAll(other->runs, fonts), facingRight),
+            extent = layoutCut(victim->block,
+                               roomBeside(boxOf(victim->runs.front()), inkOfAll(other->runs, fonts), facingRight),
                                fonts, scratch);
             victim->cut = true;
         }

@@ -30,8 +30,8 @@ private:
     struct Text {
         TextBlock block;
         std::size_t first, end;  // its runs on the page
-        QRectF extent = {};  // the area its lines take
-        QRectF reach = {};   // where its ink can be, from its lines' extent
+        QRectF extent = {};      // the area its lines take
+        QRectF reach = {};       // where its ink can be, from its lines' extent
         // Its lines leave its box on that side: only such a text gives way, to a text there.
         bool growsLeft = false, growsRight = false;
         std::vector<TextRun> runs = {};

@@ -27,7 +27,9 @@ bool sameExprValue(const ExprValue& a, const ExprValue& b);
 class TExpression {
 public:
     TExpression() = default;
-    explicit TExpression(const QString& text, const std::vector<dataset::Dataset*>& tables = {}) { Prepare(text, tables); }
+    explicit TExpression(const QString& text, const std::vector<dataset::Dataset*>& tables = {}) {
+        Prepare(text, tables);
+    }
 
     void Prepare(const QString& text, const std::vector<dataset::Dataset*>& tables);
     ExprValue Value() const;

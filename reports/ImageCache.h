@@ -23,7 +23,9 @@ private:
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        std::size_t operator()(const Key& k) const noexcept { return std::hash<qint64>()(k.cacheKey) ^ (k.width * 31 + k.height); }
+        std::size_t operator()(const Key& k) const noexcept {
+            return std::hash<qint64>()(k.cacheKey) ^ (k.width * 31 + k.height);
+        }
     };
     QImage shared(QImage image);
 

@@ -73,7 +73,8 @@ std::vector<QRectF> printedLines(const Page& page, std::size_t from) {
 }
 
 bool crossesAny(const QRectF& ink, std::span<const QRectF> lines) {
-    return !ink.isEmpty() && std::any_of(lines.begin(), lines.end(), [&](const QRectF& line) { return overlaps(ink, line); });
+    return !ink.isEmpty() &&
+           std::any_of(lines.begin(), lines.end(), [&](const QRectF& line) { return overlaps(ink, line); });
 }
 
 ClearedText layoutClear(const TextBlock& block, const QRectF& area, std::span<const QRectF> lines, FontCache& fonts,

@@ -19,9 +19,7 @@ namespace brovik::reports {
 // A rectangle in report units kept in floats: pages hold millions of them.
 struct UnitRect {
     float x = 0, y = 0, w = 0, h = 0;
-    static UnitRect from(const QRectF& r) {
-        return {float(r.x()), float(r.y()), float(r.width()), float(r.height())};
-    }
+    static UnitRect from(const QRectF& r) { return {float(r.x()), float(r.y()), float(r.width()), float(r.height())}; }
 };
 
 struct TextRun {

@@ -134,6 +134,8 @@ void PagePainter::paint(const Page& page) {
     painter_.restore();
 }
 
-void paintPage(QPainter& painter, const Page& page, const Document& document) { PagePainter(painter, document).paint(page); }
+void paintPage(QPainter& painter, const Page& page, const Document& document) {
+    PagePainter(painter, document).paint(page);
+}
 
 }  // namespace brovik::reports

@@ -35,7 +35,8 @@ QRectF pixels(const UnitRect& r) {
 
 class PageWriter {
 public:
-    PageWriter(const Document& document, PdfFonts& fonts, PdfImages& images, ShapedTextCache& shapes, const DotGrid& grid)
+    PageWriter(const Document& document, PdfFonts& fonts, PdfImages& images, ShapedTextCache& shapes,
+               const DotGrid& grid)
         : document_(document), fonts_(fonts), images_(images), shapes_(shapes), grid_(grid) {}
 
     void operator()(const TextRun& run) {
@@ -109,7 +110,8 @@ public:
         if (run.image.isNull()) return;
         const QString name = images_.nameOf(run.image);
         if (name.isEmpty()) return fail(QStringLiteral("cannot write a picture"));
-        const QRectF target(run.x * kUnitsToPixels, run.y * kUnitsToPixels, run.image.width() * kUnitsPerImagePixel * kUnitsToPixels,
+        const QRectF target(run.x * kUnitsToPixels, run.y * kUnitsToPixels,
+                            run.image.width() * kUnitsPerImagePixel * kUnitsToPixels,
                             run.image.height() * kUnitsPerImagePixel * kUnitsToPixels);
         const QRectF clip = pixels(run.clip);
         const GraphicsState saved = state_;
@@ -143,8 +145,8 @@ private:
     }
 
     // Glyphs from `first` on one baseline in one TJ; the index of the first one left.
-    qsizetype showLine(const PdfFont& font, double size, const QList<quint32>& ids, const QList<QPointF>& positions, QPointF origin,
-                       qsizetype first) {
+    qsizetype showLine(const PdfFont& font, double size, const QList<quint32>& ids, const QList<QPointF>& positions,
+                       QPointF origin, qsizetype first) {
         const double y = origin.y() + positions[first].y();
         double pen = origin.x() + positions[first].x();
         out_.raw("1 0 0 -1 ").number(pen).raw(' ').number(y).raw(" Tm[");
@@ -190,7 +192,14 @@ private:
     }
 
     PdfBytes& rect(const QRectF& r) {
-        return out_.number(r.x()).raw(' ').number(r.y()).raw(' ').number(r.width()).raw(' ').number(r.height()).raw(" re\n");
+        return out_.number(r.x())
+            .raw(' ')
+            .number(r.y())
+            .raw(' ')
+            .number(r.width())
+            .raw(' ')
+            .number(r.height())
+            .raw(" re\n");
     }
     PdfBytes& segment(QPointF from, QPointF to) {
         out_.number(from.x()).raw(' ').number(from.y()).raw(" m ");

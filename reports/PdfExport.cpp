@@ -23,7 +23,8 @@ std::vector<int> allPages(const Document& document) {
 
 PdfOutcome writePdf(const Document& document, const QString& fileName, const PdfPages& job, QString* error) {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return fail(error, QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(error, QStringLiteral("%1: %2").arg(fileName, file.errorString()));
     QString why;
     const PdfOutcome outcome = writePdfTo(file, document, job, &why);
     if (outcome != PdfOutcome::Written) {

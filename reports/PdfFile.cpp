@@ -26,7 +26,8 @@ std::string deflated(libdeflate_compressor* compressor, const std::string& in) {
 std::string xrefEntry(long long offset, int generation, char kind) {
     std::string digits = std::to_string(offset);
     std::string gen = std::to_string(generation);
-    return std::string(10 - digits.size(), '0') + digits + ' ' + std::string(5 - gen.size(), '0') + gen + ' ' + kind + " \n";
+    return std::string(10 - digits.size(), '0') + digits + ' ' + std::string(5 - gen.size(), '0') + gen + ' ' + kind +
+           " \n";
 }
 
 }  // namespace

@@ -9,10 +9,10 @@ namespace {
 
 // Layout and naming tables: a PDF places glyphs itself and names the font in its own
 // dictionaries.
-constexpr hb_tag_t kDroppedTables[] = {HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'),
-                                       HB_TAG('k', 'e', 'r', 'n'), HB_TAG('D', 'S', 'I', 'G'), HB_TAG('h', 'd', 'm', 'x'),
-                                       HB_TAG('V', 'D', 'M', 'X'), HB_TAG('L', 'T', 'S', 'H'), HB_TAG('J', 'S', 'T', 'F'),
-                                       HB_TAG('B', 'A', 'S', 'E'), HB_TAG('m', 'e', 't', 'a')};
+constexpr hb_tag_t kDroppedTables[] = {
+    HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'), HB_TAG('k', 'e', 'r', 'n'),
+    HB_TAG('D', 'S', 'I', 'G'), HB_TAG('h', 'd', 'm', 'x'), HB_TAG('V', 'D', 'M', 'X'), HB_TAG('L', 'T', 'S', 'H'),
+    HB_TAG('J', 'S', 'T', 'F'), HB_TAG('B', 'A', 'S', 'E'), HB_TAG('m', 'e', 't', 'a')};
 
 int int16At(const std::string& table, std::size_t at) {
     if (table.size() < at + 2) return 0;
@@ -48,7 +48,9 @@ PdfFontFile::~PdfFontFile() {
     hb_face_destroy(face_);
 }
 
-double PdfFontFile::advance(std::uint16_t glyph) const { return hb_font_get_glyph_h_advance(font_, glyph) * toThousandths_; }
+double PdfFontFile::advance(std::uint16_t glyph) const {
+    return hb_font_get_glyph_h_advance(font_, glyph) * toThousandths_;
+}
 
 std::string PdfFontFile::table(const char tag[4]) const {
     Blob blob(hb_face_reference_table(face_, HB_TAG(tag[0], tag[1], tag[2], tag[3])));
@@ -75,7 +77,8 @@ PdfFontFile::Metrics PdfFontFile::metrics() const {
     m.ascent = extents.ascender * toThousandths_;
     m.descent = extents.descender * toThousandths_;
     hb_position_t cap = 0;
-    m.capHeight = hb_ot_metrics_get_position(font_, HB_OT_METRICS_TAG_CAP_HEIGHT, &cap) ? cap * toThousandths_ : m.ascent;
+    m.capHeight =
+        hb_ot_metrics_get_position(font_, HB_OT_METRICS_TAG_CAP_HEIGHT, &cap) ? cap * toThousandths_ : m.ascent;
     m.italicAngle = hb_style_get_value(font_, HB_STYLE_TAG_SLANT_ANGLE);
     const std::string head = table("head");
     for (int i = 0; i < 4; ++i) m.bbox[i] = int16At(head, 36 + 2 * std::size_t(i)) * toThousandths_;

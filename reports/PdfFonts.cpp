@@ -54,10 +54,11 @@ void appendUtf16(PdfBytes& out, const QString& text) {
 
 std::string toUnicodeCMap(const PdfFont& font) {
     PdfBytes cmap;
-    cmap.raw("/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-             "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
-             "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
-             "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n");
+    cmap.raw(
+        "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+        "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n");
     std::vector<std::pair<std::uint16_t, const QString*>> known;
     for (const auto& [glyph, text] : font.glyphs)
         if (!text.isEmpty()) known.emplace_back(glyph, &text);
@@ -83,7 +84,12 @@ std::string descriptor(const PdfFont& font, const std::string& name) {
     PdfBytes d;
     d.raw("<</Type/FontDescriptor/FontName/").raw(name).raw("/Flags ").integer(flags).raw("/FontBBox[");
     for (int i = 0; i < 4; ++i) d.number(m.bbox[i], 0).raw(i < 3 ? " " : "]");
-    d.raw("/ItalicAngle ").number(m.italicAngle, 2).raw("/Ascent ").number(m.ascent, 0).raw("/Descent ").number(m.descent, 0);
+    d.raw("/ItalicAngle ")
+        .number(m.italicAngle, 2)
+        .raw("/Ascent ")
+        .number(m.ascent, 0)
+        .raw("/Descent ")
+        .number(m.descent, 0);
     d.raw("/CapHeight ").number(m.capHeight, 0).raw("/StemV 80/FontFile2 ").reference(font.object + FontFile).raw(">>");
     return d.take();
 }
@@ -146,21 +152,29 @@ bool PdfFonts::writeAll(QString* error) {
             return ids;
         }());
         if (subset.empty()) {
-            if (error) *error = QStringLiteral("cannot subset font %1").arg(QString::fromStdString(font->file->postScriptName()));
+            if (error)
+                *error =
+                    QStringLiteral("cannot subset font %1").arg(QString::fromStdString(font->file->postScriptName()));
             return false;
         }
-        const std::string name = subsetTag(font->file->postScriptName(), font->glyphs) + '+' + font->file->postScriptName();
+        const std::string name =
+            subsetTag(font->file->postScriptName(), font->glyphs) + '+' + font->file->postScriptName();
         const int n = font->object;
         PdfBytes type0;
-        type0.raw("<</Type/Font/Subtype/Type0/BaseFont/").raw(name).raw("/Encoding/Identity-H/DescendantFonts[").reference(n + CidFont);
+        type0.raw("<</Type/Font/Subtype/Type0/BaseFont/")
+            .raw(name)
+            .raw("/Encoding/Identity-H/DescendantFonts[")
+            .reference(n + CidFont);
         type0.raw("]/ToUnicode ").reference(n + ToUnicode).raw(">>");
         PdfBytes cid;
         cid.raw("<</Type/Font/Subtype/CIDFontType2/BaseFont/").raw(name);
-        cid.raw("/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ").reference(n + Descriptor);
+        cid.raw("/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ")
+            .reference(n + Descriptor);
         cid.raw("/W").raw(widthArray(*font)).raw("/CIDToGIDMap/Identity>>");
         PdfBytes fileDictionary;
         fileDictionary.raw("/Length1 ").integer(std::int64_t(subset.size()));
-        const bool written = file_.add(dictionary(n + Type0, type0.take())) && file_.add(dictionary(n + CidFont, cid.take())) &&
+        const bool written = file_.add(dictionary(n + Type0, type0.take())) &&
+                             file_.add(dictionary(n + CidFont, cid.take())) &&
                              file_.add(dictionary(n + Descriptor, descriptor(*font, name))) &&
                              file_.add(PdfObject{n + FontFile, fileDictionary.take(), subset, true, true}) &&
                              file_.add(PdfObject{n + ToUnicode, {}, toUnicodeCMap(*font), true, true});

@@ -18,13 +18,15 @@ struct Samples {
 bool isBlackAndWhite(const QImage& image) {
     if (image.format() != QImage::Format_Mono) return false;
     const QList<QRgb> table = image.colorTable();
-    return table.size() == 2 && ((table[0] == 0xff000000 && table[1] == 0xffffffff) || (table[0] == 0xffffffff && table[1] == 0xff000000));
+    return table.size() == 2 &&
+           ((table[0] == 0xff000000 && table[1] == 0xffffffff) || (table[0] == 0xffffffff && table[1] == 0xff000000));
 }
 
 Samples monoSamples(const QImage& image) {
     Samples s{"/DeviceGray", 1, image.colorTable()[0] == 0xffffffff ? "/Decode[1 0]" : "", {}, {}};
     const std::size_t rowBytes = std::size_t(image.width() + 7) / 8;
-    for (int y = 0; y < image.height(); ++y) s.data.append(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes);
+    for (int y = 0; y < image.height(); ++y)
+        s.data.append(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes);
     return s;
 }
 
@@ -72,9 +74,12 @@ QString PdfImages::nameOf(const QImage& image) {
         const int mask = file_.reserve();
         PdfBytes ref;
         extra += "/SMask " + ref.reference(mask).take();
-        if (!file_.add(PdfObject{mask, imageDictionary(image, "/DeviceGray", 8, {}), std::move(s.alpha), true, true})) return {};
+        if (!file_.add(PdfObject{mask, imageDictionary(image, "/DeviceGray", 8, {}), std::move(s.alpha), true, true}))
+            return {};
     }
-    if (!file_.add(PdfObject{object, imageDictionary(image, s.colourSpace, s.bits, extra), std::move(s.data), true, true})) return {};
+    if (!file_.add(
+            PdfObject{object, imageDictionary(image, s.colourSpace, s.bits, extra), std::move(s.data), true, true}))
+        return {};
     const QString name = QStringLiteral("I%1").arg(objects_.size() + 1);
     byKey_.emplace(image.cacheKey(), name);
     objects_.emplace(name, object);

@@ -47,12 +47,14 @@ std::string resourceDictionary(const PdfFonts& fonts, const PdfImages& images) {
     r.raw("<</ProcSet[/PDF/Text/ImageB/ImageC]");
     if (!fonts.fonts().empty()) {
         r.raw("/Font<<");
-        for (const auto& font : fonts.fonts()) r.raw('/').raw(font->resource.toStdString()).raw(' ').reference(font->object);
+        for (const auto& font : fonts.fonts())
+            r.raw('/').raw(font->resource.toStdString()).raw(' ').reference(font->object);
         r.raw(">>");
     }
     if (!images.objects().empty()) {
         r.raw("/XObject<<");
-        for (const auto& [name, object] : images.objects()) r.raw('/').raw(name.toStdString()).raw(' ').reference(object);
+        for (const auto& [name, object] : images.objects())
+            r.raw('/').raw(name.toStdString()).raw(' ').reference(object);
         r.raw(">>");
     }
     r.raw(">>");
@@ -67,7 +69,8 @@ public:
         : out_(out),
           document_(document),
           job_(job),
-          file_([&out](const char* data, std::size_t size) { return out.write(data, qint64(size)) == qint64(size); }, kDeflateLevel),
+          file_([&out](const char* data, std::size_t size) { return out.write(data, qint64(size)) == qint64(size); },
+                kDeflateLevel),
           fonts_(file_),
           images_(file_),
           content_(document, fonts_, images_, job.barDotsPerInch) {
@@ -110,9 +113,15 @@ private:
         const int contents = file_.reserve(), object = file_.reserve();
         kids_.push_back(object);
         PdfBytes dict;
-        dict.raw("<</Type/Page/Parent ").reference(PageTree).raw("/MediaBox[0 0 ").number(width_, 3).raw(' ').number(height_, 3);
+        dict.raw("<</Type/Page/Parent ")
+            .reference(PageTree)
+            .raw("/MediaBox[0 0 ")
+            .number(width_, 3)
+            .raw(' ')
+            .number(height_, 3);
         dict.raw("]/Resources ").reference(Resources).raw("/Contents ").reference(contents).raw(">>");
-        return file_.add(PdfObject{contents, {}, std::move(content), true, true}) && file_.add(dictionary(object, dict.take()));
+        return file_.add(PdfObject{contents, {}, std::move(content), true, true}) &&
+               file_.add(dictionary(object, dict.take()));
     }
 
     std::string pageTree() const {

@@ -11,7 +11,8 @@ TReportItem* TReportBand::findItem(QStringView itemName) const {
 }
 
 void TReportBand::throwNoSuchItem(QStringView itemName) const {
-    throw std::logic_error(QStringLiteral("band %1 has no item %2 of the kind asked for").arg(name, itemName).toStdString());
+    throw std::logic_error(
+        QStringLiteral("band %1 has no item %2 of the kind asked for").arg(name, itemName).toStdString());
 }
 
 }  // namespace brovik::reports

@@ -33,7 +33,8 @@ public:
     using BeforePrintHandler = std::function<void(TReportBand&, bool& print)>;
     using AfterPrintHandler = std::function<void(TReportBand&, bool printed)>;
 
-    TReportBand(TReport& report, QString name, TReportBandType kind) : name(std::move(name)), kind(kind), report_(&report) {}
+    TReportBand(TReport& report, QString name, TReportBandType kind)
+        : name(std::move(name)), kind(kind), report_(&report) {}
     virtual ~TReportBand() = default;
     TReportBand(const TReportBand&) = delete;
     TReportBand& operator=(const TReportBand&) = delete;
@@ -76,7 +77,8 @@ private:
 // A band of its own walk over a data set; it is the detail band of that walk.
 class TReportSubDetail : public TReportBand {
 public:
-    TReportSubDetail(TReport& report, QString name) : TReportBand(report, std::move(name), TReportBandType::rbSubDetail) {}
+    TReportSubDetail(TReport& report, QString name)
+        : TReportBand(report, std::move(name), TReportBandType::rbSubDetail) {}
 
     dataset::Dataset* dataSet = nullptr;
     TReportSubDetail* master = nullptr;  // null: the report's own walk
@@ -87,7 +89,8 @@ public:
 // A band printed whenever its expression changes value along its master's walk.
 class TReportGroup : public TReportBand {
 public:
-    TReportGroup(TReport& report, QString name) : TReportBand(report, std::move(name), TReportBandType::rbGroupHeader) {}
+    TReportGroup(TReport& report, QString name)
+        : TReportBand(report, std::move(name), TReportBandType::rbGroupHeader) {}
 
     QString expression;
     TReportSubDetail* master = nullptr;  // null: the report's own walk

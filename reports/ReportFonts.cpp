@@ -71,8 +71,9 @@ int FontCache::resized(int font, double points) {
 FontCache::Glyph FontCache::glyph(const Entry& entry, QChar c) const {
     if (auto it = entry.glyphs.constFind(c.unicode()); it != entry.glyphs.constEnd()) return *it;
     const QRectF r = entry.metrics.boundingRect(c);
-    return *entry.glyphs.insert(c.unicode(), Glyph{QRectF(r.topLeft() * kUnitsPerMeasurePixel, r.size() * kUnitsPerMeasurePixel),
-                                                    entry.metrics.horizontalAdvance(c) * kUnitsPerMeasurePixel});
+    return *entry.glyphs.insert(c.unicode(),
+                                Glyph{QRectF(r.topLeft() * kUnitsPerMeasurePixel, r.size() * kUnitsPerMeasurePixel),
+                                      entry.metrics.horizontalAdvance(c) * kUnitsPerMeasurePixel});
 }
 
 QRectF FontCache::ink(int font, const QString& text) const {

@@ -172,8 +172,8 @@ double ReportGenerator::columnWidth() const {
     for (const auto& band : report_.bands_)
         if (band->kind == TReportBandType::rbDetail) return whole(band->width);
     const int columns = std::max(1, report_.columns);
-    const double printable = whole(paper_.width() - report_.margins.left - report_.margins.right -
-                                   report_.columnSpace * (columns - 1));
+    const double printable =
+        whole(paper_.width() - report_.margins.left - report_.margins.right - report_.columnSpace * (columns - 1));
     return std::floor(printable / columns);
 }
 

@@ -16,7 +16,8 @@ QString maskedText(const dataset::Field& field, const QString& mask) {
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::BigInt: return dataset::fmt::formatInteger(mask, field.asLargeInt());
-    case FieldType::Decimal: return dataset::fmt::formatDecimal(mask, std::get<qint64>(field.value()), field.def().scale);
+    case FieldType::Decimal:
+        return dataset::fmt::formatDecimal(mask, std::get<qint64>(field.value()), field.def().scale);
     case FieldType::Float:
     case FieldType::Currency: return dataset::fmt::formatFloat(mask, field.asFloat());
     case FieldType::Date: return dataset::fmt::formatDate(mask, field.asDate());
@@ -97,7 +98,8 @@ void TReportImage::setBars(const std::vector<QRect>& drawn) {
     for (const QRect& r : drawn) {
         const QRect inside = r & QRect(0, 0, picture.width(), barRows > 0 ? barRows : picture.height());
         if (!inside.isEmpty())
-            bars.push_back({quint16(inside.x()), quint16(inside.width()), quint16(inside.y()), quint16(inside.height())});
+            bars.push_back(
+                {quint16(inside.x()), quint16(inside.width()), quint16(inside.y()), quint16(inside.height())});
     }
 }
 

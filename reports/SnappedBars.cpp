@@ -46,7 +46,8 @@ std::vector<QRectF> snappedBars(const BarcodeRun& run, const DotGrid& grid) {
         const double top = std::max(deviceY(run.y + bar.top * kUnitsPerImagePixel), boxTop);
         const double bottom = std::min(deviceY(run.y + (bar.top + bar.height) * kUnitsPerImagePixel), boxBottom);
         const double inset = kEdgeInset * grid.pixelsPerDot;
-        if (right > x + inset && bottom > top + inset) rects.emplace_back(x, top, right - x - inset, bottom - top - inset);
+        if (right > x + inset && bottom > top + inset)
+            rects.emplace_back(x, top, right - x - inset, bottom - top - inset);
     }
     return rects;
 }

@@ -32,7 +32,8 @@ qsizetype wordEnd(const QString& text, qsizetype pos) {
     return pos;
 }
 
-void breakAtSpaces(const QString& text, double width, int font, WrapStyle style, const FontCache& fonts, QStringList& lines) {
+void breakAtSpaces(const QString& text, double width, int font, WrapStyle style, const FontCache& fonts,
+                   QStringList& lines) {
     qsizetype start = 0;
     while (start < text.size()) {
         // Greedily take whole words while the line (without trailing spaces) fits.
@@ -162,13 +163,15 @@ void addRun(const QString& line, double width, double baseline, int font, const 
 void addLines(const Lines& laid, const TextBlock& block, int font, const FontCache& fonts, Output& out) {
     QRectF area = block.box;
     if (block.format.autoSize)
-        area = autoSizedBox(block.box, block.format.alignment, *std::max_element(laid.widths.begin(), laid.widths.end()));
+        area =
+            autoSizedBox(block.box, block.format.alignment, *std::max_element(laid.widths.begin(), laid.widths.end()));
     const double lineHeight = fonts.lineHeight(font);
     const double baseline = firstBaseline(block, font, laid.lines.size(), fonts);
     for (qsizetype i = 0; i < laid.lines.size(); ++i) {
         if ((double(i) + 1) * lineHeight > area.height() + kFitTolerance) break;
         if (!laid.lines[i].isEmpty())
-            addRun(laid.lines[i], laid.widths[i], baseline + double(i) * lineHeight, font, block.format, area, fonts, out);
+            addRun(laid.lines[i], laid.widths[i], baseline + double(i) * lineHeight, font, block.format, area, fonts,
+                   out);
     }
 }
 
@@ -181,7 +184,8 @@ bool layoutWhole(const TextBlock& block, int font, FontCache& fonts, Output& out
         QString stored;
         const double width = fonts.width(font, text, &stored);
         if (block.format.autoSize || width <= block.box.width() + kFitTolerance) {
-            const QRectF area = block.format.autoSize ? autoSizedBox(block.box, block.format.alignment, width) : block.box;
+            const QRectF area =
+                block.format.autoSize ? autoSizedBox(block.box, block.format.alignment, width) : block.box;
             addRun(stored, width, firstBaseline(block, font, 1, fonts), font, block.format, area, fonts, out);
             return true;
         }
@@ -212,7 +216,8 @@ void cutTo(const TextBlock& block, const QRectF& room, FontCache& fonts, Output&
     cut.format.autoSize = false;  // the room is all there is
     const bool single = oneLine(block.format) || block.format.autoSize;
     Lines laid = linesAt(cut, font, fonts);
-    const qsizetype shown = std::min(laid.lines.size(), qsizetype((room.height() + kFitTolerance) / fonts.lineHeight(font)));
+    const qsizetype shown =
+        std::min(laid.lines.size(), qsizetype((room.height() + kFitTolerance) / fonts.lineHeight(font)));
     if (shown == 0) return;
     const bool dropped = laid.lines.size() > shown || (single && laid.lines.front() != firstParagraph(block.text));
     laid.lines.resize(shown);

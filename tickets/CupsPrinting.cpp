@@ -19,7 +19,9 @@ struct OptionList {
     OptionList(const OptionList&) = delete;
     OptionList& operator=(const OptionList&) = delete;
     ~OptionList() { cupsFreeOptions(count, options); }
-    void add(const char* name, const QByteArray& value) { count = cupsAddOption(name, value.constData(), count, &options); }
+    void add(const char* name, const QByteArray& value) {
+        count = cupsAddOption(name, value.constData(), count, &options);
+    }
 };
 
 QString lastCupsError() { return QString::fromUtf8(cupsLastErrorString()); }
@@ -39,7 +41,8 @@ QString problemWith(const QString& printer) {
     if (state && QByteArray(state) == QByteArray::number(int(IPP_PSTATE_STOPPED)))
         return QStringLiteral("printer '%1' is disabled").arg(printer);
     const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    if (accepting && QByteArray(accepting) == "false") return QStringLiteral("printer '%1' is not accepting jobs").arg(printer);
+    if (accepting && QByteArray(accepting) == "false")
+        return QStringLiteral("printer '%1' is not accepting jobs").arg(printer);
     return {};
 }
 

@@ -12,8 +12,8 @@ QString noPagesText(const reports::PageSelection& selection, int pageCount) {
     return QStringLiteral("no page of %1%2 in a document of %3 pages").arg(list, QLatin1String(parity)).arg(pageCount);
 }
 
-PrintOutcome printToFile(const reports::Document& document, const reports::PageSelection& selection, const QString& file,
-                         reports::PdfProgress* progress) {
+PrintOutcome printToFile(const reports::Document& document, const reports::PageSelection& selection,
+                         const QString& file, reports::PdfProgress* progress) {
     using Status = PrintOutcome::Status;
     const std::vector<int> pages = selection.pagesOf(int(document.pages.size()));
     if (pages.empty()) return {Status::NoPages, 0, 0, noPagesText(selection, int(document.pages.size()))};
@@ -26,7 +26,8 @@ PrintOutcome printToFile(const reports::Document& document, const reports::PageS
     return outcome;
 }
 
-PrintOutcome printDocument(const reports::Document& document, const PrintRequest& request, reports::PdfProgress* progress) {
+PrintOutcome printDocument(const reports::Document& document, const PrintRequest& request,
+                           reports::PdfProgress* progress) {
     using Status = PrintOutcome::Status;
     PrintOutcome outcome;
     if (const QString problem = cups::problemWith(request.printer); !problem.isEmpty())

@@ -4,7 +4,6 @@
 #include "reports/PageSelection.h"
 #include "reports/PdfExport.h"
 
-
 namespace brovik::tickets {
 
 struct PrintRequest {

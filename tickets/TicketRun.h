@@ -31,8 +31,8 @@ struct TicketRunResult {
     };
     Outcome outcome = Outcome::NoOrders;
     Layout layout = Layout::Flow;
-    QString obs3Caption;  // the flow layout's remark: batch remark, "|", the panel's remark
-    int tickets = 0;      // tickets that gave rows
+    QString obs3Caption;         // the flow layout's remark: batch remark, "|", the panel's remark
+    int tickets = 0;             // tickets that gave rows
     layouts::TicketFlows flows;  // the flow layout's: each ticket's flow rows
 
     // The tickets that print without their flow rows, and why.

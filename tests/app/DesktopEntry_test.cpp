@@ -75,8 +75,7 @@ TEST(DesktopEntry, XdgOpenStartsTheInstalledProgramWithTheUri) {
         pid = findProcess(program);
         if (!pid) QThread::msleep(100);
     }
-    ASSERT_NE(pid, 0) << "xdg-open did not start the installed program: "
-                      << open.readAllStandardError().toStdString();
+    ASSERT_NE(pid, 0) << "xdg-open did not start the installed program: " << open.readAllStandardError().toStdString();
     const QStringList args = commandLine(pid);
     ::kill(pid_t(pid), SIGTERM);
     open.waitForFinished(10000);

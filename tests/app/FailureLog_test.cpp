@@ -54,9 +54,8 @@ const QByteArray kRule(67, '-');
 QByteArray expectedEntry(const QByteArray& form, const QByteArray& caption, const QByteArray& className,
                          const QByteArray& message) {
     return "Exception ocorrida em 05 de Mar\xE7o de 2024 \xE0s 14:07:09\r\n" + kRule + "\r\n" +
-           "Form.................: " + form + "\r\n" + "Caption do Form......: " + caption + "\r\n" + kRule +
-           "\r\n" + "Classe da Exception..: " + className + "\r\n" + "Mensagem da Exception: " + message +
-           "\r\n" + "\r\n";
+           "Form.................: " + form + "\r\n" + "Caption do Form......: " + caption + "\r\n" + kRule + "\r\n" +
+           "Classe da Exception..: " + className + "\r\n" + "Mensagem da Exception: " + message + "\r\n" + "\r\n";
 }
 
 }  // namespace
@@ -71,13 +70,16 @@ TEST_F(FailureLog, EntryByteForByteThenAppendedWithoutClosingAgain) {
     EXPECT_FALSE(logger->closeConnectionsPending());
 
     fail(&form, "Attempt to reopen an open cursor");
-    EXPECT_EQ(logBytes(), first + expectedEntry("Form1", "Mervato Brovik 1.6", "EDataError",
-                                                "Attempt to reopen an open cursor"));
+    EXPECT_EQ(logBytes(),
+              first + expectedEntry("Form1", "Mervato Brovik 1.6", "EDataError", "Attempt to reopen an open cursor"));
     EXPECT_EQ(closes, 1);
 }
 
 TEST_F(FailureLog, OnlyStretchesOfTheFixedTextAreLogged) {
-    struct Case { const char* message; bool logged; };
+    struct Case {
+        const char* message;
+        bool logged;
+    };
     const Case cases[] = {
         {"Error reading data from the connection", true},
         {"Attempt to reopen an open cursor", true},
@@ -136,13 +138,14 @@ TEST_F(FailureLog, UnwritableLogKeepsTheConnectionsAndTheFlag) {
 }
 
 TEST_F(FailureLog, LogPathBesideTheExecutable) {
-    struct Case { const char* exe; const char* log; };
+    struct Case {
+        const char* exe;
+        const char* log;
+    };
     const Case cases[] = {
-        {"/opt/mv/Brovik.exe", "/opt/mv/Brovik_erro_bd.log"},
-        {"/opt/mv/brovik", "/opt/mv/brovik_erro_bd.log"},
+        {"/opt/mv/Brovik.exe", "/opt/mv/Brovik_erro_bd.log"}, {"/opt/mv/brovik", "/opt/mv/brovik_erro_bd.log"},
         {"/opt/mv.d/brovik", "/opt/mv.d/brovik_erro_bd.log"},  // a dot in the folder is no extension
-        {"/opt/brovik.1.6", "/opt/brovik.1_erro_bd.log"},
-        {"/opt/.brovik", "/opt/.brovik_erro_bd.log"},
+        {"/opt/brovik.1.6", "/opt/brovik.1_erro_bd.log"},     {"/opt/.brovik", "/opt/.brovik_erro_bd.log"},
     };
     for (const Case& c : cases) EXPECT_EQ(TKelHandleException::logPathFor(c.exe), QString::fromUtf8(c.log)) << c.exe;
 }
@@ -156,8 +159,8 @@ TEST_F(FailureLog, FailureFromAClickHandlerReachesTheHandlerWithoutAMessageBox) 
     QTest::mouseClick(form.pTaloes->ImprimeTaloes, Qt::LeftButton);
     QApplication::processEvents();
 
-    EXPECT_EQ(logBytes(), expectedEntry("Form1", "Mervato Brovik 1.6", "EDataError",
-                                        "Error reading data from the connection"));
+    EXPECT_EQ(logBytes(),
+              expectedEntry("Form1", "Mervato Brovik 1.6", "EDataError", "Error reading data from the connection"));
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<QMessageBox*>(w), nullptr);
@@ -187,7 +190,10 @@ TEST_F(FailureLog, UnwritableProgramFolderLogsToTheStateFolder) {
     const QString unwritableExe = dir.filePath("gone/brovik");
     const QByteArray savedState = qgetenv("XDG_STATE_HOME"), savedHome = qgetenv("HOME");
     qputenv("HOME", dir.filePath("home").toUtf8());
-    struct Case { QByteArray stateHome; QString folder; };
+    struct Case {
+        QByteArray stateHome;
+        QString folder;
+    };
     const Case cases[] = {
         {dir.filePath("state").toUtf8(), dir.filePath("state/brovik")},
         {"", dir.filePath("home/.local/state/brovik")},
@@ -208,5 +214,6 @@ TEST_F(FailureLog, UnwritableProgramFolderLogsToTheStateFolder) {
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), expectedEntry("IBGrade", "", "EDataError", "open cursor"));
     qputenv("HOME", savedHome);
-    if (savedState.isNull()) qunsetenv("XDG_STATE_HOME"); else qputenv("XDG_STATE_HOME", savedState);
+    if (savedState.isNull()) qunsetenv("XDG_STATE_HOME");
+    else qputenv("XDG_STATE_HOME", savedState);
 }

@@ -17,7 +17,8 @@ using namespace brovik;
 namespace {
 
 test::TestDatabase& badRows() {
-    static test::TestDatabase db(QStringLiteral("layouts-bad"), {QStringLiteral("tests/tickets/fixtures/bad_rows.sql")});
+    static test::TestDatabase db(QStringLiteral("layouts-bad"),
+                                 {QStringLiteral("tests/tickets/fixtures/bad_rows.sql")});
     return db;
 }
 
@@ -71,8 +72,8 @@ TEST(LayoutsBadInput, OddRowsExportInEveryLayout) {
         for (const char* barcode : {"1", "9", "23"}) {
             SCOPED_TRACE(std::string(layout) + " barcode " + barcode);
             const QString pdf = dir.filePath(QStringLiteral("%1-%2.pdf").arg(layout, barcode));
-            const test::ProgramRun r =
-                test::runProgram({"--config", ini, "--export", pdf, "--layout", layout, "--barcode", barcode, "brovik:800"});
+            const test::ProgramRun r = test::runProgram(
+                {"--config", ini, "--export", pdf, "--layout", layout, "--barcode", barcode, "brovik:800"});
             EXPECT_TRUE(r.finished);
             EXPECT_EQ(r.status, cli::kExitOk) << r.err.toStdString();
             EXPECT_TRUE(r.out.startsWith("3 tickets, 5 stubs, ")) << r.out.toStdString();

@@ -74,15 +74,20 @@ TEST_F(OptionsPanel, InitialValuesShownThroughTheirMasks) {
 }
 
 TEST_F(OptionsPanel, WholeNumberBoxesReadingRules) {
-    struct Case { WholeNumberEdit* box; const char* typed; qint64 reads; const char* shownAfterwards; };
+    struct Case {
+        WholeNumberEdit* box;
+        const char* typed;
+        qint64 reads;
+        const char* shownAfterwards;
+    };
     const Case cases[] = {
-        {panel->Op1, "0", 1, "01"},          // below the minimum
+        {panel->Op1, "0", 1, "01"},  // below the minimum
         {panel->Tl1, "0", 1, "0000001"},
-        {panel->Tl1, "", 1, "0000001"},      // empty reads 0, below the minimum
-        {panel->Tl2, "", 0, "0000000"},      // no minimum: emptied reads 0
+        {panel->Tl1, "", 1, "0000001"},  // empty reads 0, below the minimum
+        {panel->Tl2, "", 0, "0000000"},  // no minimum: emptied reads 0
         {panel->Op2, "0", 0, "00"},
         {panel->Op2, "7", 7, "07"},
-        {panel->Op2, "-", 0, "00"},          // still not a number: the minimum
+        {panel->Op2, "-", 0, "00"},  // still not a number: the minimum
         {panel->Op1, "-", 1, "01"},
         {panel->Op2, "-3", -3, "-03"},
         {panel->Tl2, "12345678901", 12345678901, "12345678901"},
@@ -97,7 +102,11 @@ TEST_F(OptionsPanel, WholeNumberBoxesReadingRules) {
 }
 
 TEST_F(OptionsPanel, WholeNumberTextFromCodeIgnoresForeignCharacters) {
-    struct Case { const char* text; qint64 op1; qint64 op2; };
+    struct Case {
+        const char* text;
+        qint64 op1;
+        qint64 op2;
+    };
     const Case cases[] = {
         {"12a", 12, 12}, {"a1b2", 12, 12}, {"abc", 1, 0}, {"1-2", 1, 0}, {"1,6", 2, 2}, {"0,4", 1, 0}, {" 05 ", 5, 5},
     };
@@ -127,7 +136,8 @@ TEST_F(OptionsPanel, WholeNumberKeyFilterAndEscape) {
 TEST_F(OptionsPanel, RemarkEntersLowerCase) {
     panel->edtObservacao->setFocus();
     QTest::keyClicks(panel->edtObservacao, "URGENTE Ja 12 ");
-    QTest::sendKeyEvent(QTest::Click, panel->edtObservacao, Qt::Key_Ccedilla, QString::fromUtf8("Ç"), Qt::ShiftModifier);
+    QTest::sendKeyEvent(QTest::Click, panel->edtObservacao, Qt::Key_Ccedilla, QString::fromUtf8("Ç"),
+                        Qt::ShiftModifier);
     QTest::keyClicks(panel->edtObservacao, "A");
     EXPECT_EQ(panel->edtObservacao->text(), QString::fromUtf8("urgente ja 12 ça"));
     EXPECT_EQ(form->panelValues().remark, QString::fromUtf8("urgente ja 12 ça"));
@@ -206,8 +216,8 @@ TEST_F(OptionsPanel, TabOrderSkipsHiddenControlsAndClickPanels) {
 }
 
 TEST_F(OptionsPanel, EscapeNeverEndsTheProgram) {
-    QWidget* const targets[] = {form.get(), panel, panel->EditRemessa, panel->Op1, panel->edtObservacao,
-                                panel->cbbPadraoCodBar, panel->TF};
+    QWidget* const targets[] = {
+        form.get(), panel, panel->EditRemessa, panel->Op1, panel->edtObservacao, panel->cbbPadraoCodBar, panel->TF};
     for (QWidget* w : targets) {
         w->setFocus();
         QTest::keyClick(w, Qt::Key_Escape);
@@ -251,8 +261,7 @@ TEST_F(OptionsPanel, LooksAsDesigned) {
     EXPECT_EQ(at(8 + 30 + 2, 8 + 304 + 2), 0x000080u) << "navy ImprimeTaloes";
     EXPECT_EQ(at(8 + 169 + 133, 8 + 304 + 23), 0x000080u) << "navy Cancelar";
     bool whiteCaption = false;
-    for (int x = 8 + 30; x < 8 + 165 && !whiteCaption; ++x)
-        whiteCaption = at(x, 8 + 304 + 12) == 0xFFFFFFu;
+    for (int x = 8 + 30; x < 8 + 165 && !whiteCaption; ++x) whiteCaption = at(x, 8 + 304 + 12) == 0xFFFFFFu;
     EXPECT_TRUE(whiteCaption) << "white caption on ImprimeTaloes";
     const QFont font = panel->findChild<QLabel*>("Label7")->font();
     EXPECT_TRUE(font.bold());

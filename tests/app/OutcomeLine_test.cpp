@@ -46,7 +46,8 @@ protected:
         form.pTaloes->showOutcome(QStringLiteral("the previous click"));
         QTest::mouseClick(form.pTaloes->ImprimeTaloes, Qt::LeftButton);
         const QLabel* line = form.pTaloes->lblResultado;
-        const QString shot = QStringLiteral("outcome-%1-%2.png").arg(QFileInfo(database).baseName().section(QLatin1Char('-'), 0, 1), batchText);
+        const QString shot = QStringLiteral("outcome-%1-%2.png")
+                                 .arg(QFileInfo(database).baseName().section(QLatin1Char('-'), 0, 1), batchText);
         form.grab().save(QDir(QString::fromUtf8(test::kBinaryDir)).filePath(shot));
         form.setTicketSession(nullptr);
         return {line->toolTip(), QFile::exists(logger.logFile())};
@@ -57,7 +58,8 @@ protected:
         return db;
     }
     static test::TestDatabase& badRows() {
-        static test::TestDatabase db(QStringLiteral("outcome-bad"), {QStringLiteral("tests/tickets/fixtures/bad_rows.sql")});
+        static test::TestDatabase db(QStringLiteral("outcome-bad"),
+                                     {QStringLiteral("tests/tickets/fixtures/bad_rows.sql")});
         return db;
     }
 

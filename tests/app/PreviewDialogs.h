@@ -15,9 +15,9 @@ void whenModalOpens(const char* className, std::function<void(QWidget*)> answer)
 // What a clerk picks in Qt's print dialog.
 struct PrintChoice {
     QString printer;
-    QString pages;         // a page list; empty: all pages
+    QString pages;  // a page list; empty: all pages
     bool currentPage = false;
-    int pageSet = 0;       // the dialog's list: 0 all, 1 odd, 2 even pages
+    int pageSet = 0;  // the dialog's list: 0 all, 1 odd, 2 even pages
     int copies = 1;
     bool collate = true;
 };

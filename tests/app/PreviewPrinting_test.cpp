@@ -151,7 +151,10 @@ TEST_F(PreviewPrinting, RefusingPrintersSendNothingAndSayWhy) {
     cups->disable(QStringLiteral("stopped"));
     cups->addPdfQueue(QStringLiteral("closed"));
     cups->reject(QStringLiteral("closed"));
-    struct Case { QString printer; const char* says; };
+    struct Case {
+        QString printer;
+        const char* says;
+    };
     const Case cases[] = {
         {QStringLiteral("nowhere"), "unknown printer 'nowhere'"},
         {QStringLiteral("stopped"), "printer 'stopped' is disabled"},

@@ -37,7 +37,8 @@ public:
     explicit Display(bool windowManager) {
         xvfb.process->setProcessChannelMode(QProcess::SeparateChannels);
         // -displayfd 1: the server picks a free display and writes its number to stdout.
-        xvfb.process->start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        xvfb.process->start(QStringLiteral("Xvfb"),
+                            {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
         if (!xvfb.process->waitForReadyRead(20000)) return;
         name = QStringLiteral(":") + QString::fromLatin1(xvfb.process->readLine().trimmed());
         if (!windowManager) return;
@@ -79,10 +80,14 @@ struct Placement {
 Placement placementOf(const Display& display, const QString& window) {
     const QString info = display.tool("xwininfo", {"-id", window});
     const auto number = [&](const char* label) {
-        return QRegularExpression(QString::fromLatin1(label) + QStringLiteral(R"(:\s+(-?\d+))")).match(info).captured(1).toInt();
+        return QRegularExpression(QString::fromLatin1(label) + QStringLiteral(R"(:\s+(-?\d+))"))
+            .match(info)
+            .captured(1)
+            .toInt();
     };
     Placement p;
-    p.client = QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"));
+    p.client =
+        QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"));
     const auto extents = QRegularExpression(QStringLiteral(R"(= (\d+), (\d+), (\d+), (\d+))"))
                              .match(display.tool("xprop", {"-id", window, "_NET_FRAME_EXTENTS"}));
     const QMargins frame = extents.hasMatch() ? QMargins(extents.captured(1).toInt(), extents.captured(3).toInt(),
@@ -105,7 +110,8 @@ TEST_P(WindowGeometry, OuterFrameCentredInTheWorkAreaAndStaysWhereMoved) {
     program.process->setProcessEnvironment(display.environment());
     program.process->start(QString::fromUtf8(test::kExecutable), {"--config", ini, "brovik:128700"});
     ASSERT_TRUE(program.process->waitForStarted());
-    const QString window = display.tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", kCaption}).section('\n', 0, 0);
+    const QString window =
+        display.tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", kCaption}).section('\n', 0, 0);
     ASSERT_FALSE(window.isEmpty());
 
     const QRect workArea(0, 0, 1280, 1024);  // no panel on this screen

@@ -60,7 +60,8 @@ protected:
     void expectRoundTrips(const std::vector<DecodeCase>& cases) {
         for (const DecodeCase& c : cases) {
             for (int modul : {2, 3}) {
-                SCOPED_TRACE(barcodeDisplayName(c.type).toStdString() + " " + c.text + " module " + std::to_string(modul));
+                SCOPED_TRACE(barcodeDisplayName(c.type).toStdString() + " " + c.text + " module " +
+                             std::to_string(modul));
                 EXPECT_EQ(decode(render(c, modul)), QString::fromLatin1(c.decoded));
             }
         }

@@ -65,9 +65,15 @@ TEST(BarcodeDrawing, ShortBarsHangFromTheTop) {
 // Bars written straight into the image match what the painter itself would fill, and a
 // painter that cannot take the shortcut (a clip, a shared image) still gets every bar.
 TEST(BarcodeDrawing, DirectFillMatchesThePainter) {
-    struct Case { TBarcodeType type; const char* text; int left; };
-    const Case cases[] = {{bcCode_2_5_interleaved, "15230012", 0}, {bcCodePostNet, "1234", 3},
-                          {bcCode128B, "Ab-12", -5}, {bcCodeEAN13, "789001001", 20}};
+    struct Case {
+        TBarcodeType type;
+        const char* text;
+        int left;
+    };
+    const Case cases[] = {{bcCode_2_5_interleaved, "15230012", 0},
+                          {bcCodePostNet, "1234", 3},
+                          {bcCode128B, "Ab-12", -5},
+                          {bcCodeEAN13, "789001001", 20}};
     for (const Case& c : cases) {
         TBarcodeEncoder e = makeEncoder(c.type, QString::fromLatin1(c.text), 2, 3);
         e.SetHeight(30);
@@ -173,7 +179,12 @@ TEST(BarcodeDrawing, HumanReadableText) {
     TBarcodeFont font;
     font.Name = "Liberation Sans";
     font.Color = QColor(red);
-    struct Case { TBarcodeOption option; TShowTextPosition position; bool textBelowTop; bool textAboveTop; };
+    struct Case {
+        TBarcodeOption option;
+        TShowTextPosition position;
+        bool textBelowTop;
+        bool textAboveTop;
+    };
     const Case cases[] = {
         {TBarcodeOption::bcoCode, TShowTextPosition::stpTopLeft, true, false},
         {TBarcodeOption::bcoCode, TShowTextPosition::stpBottomRight, true, false},

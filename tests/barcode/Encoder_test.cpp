@@ -8,6 +8,8 @@ using namespace brovik::barcode;
 using namespace brovik::barcode::test;
 using enum TBarcodeType;
 
+// The cases are tables, aligned by hand.
+// clang-format off
 namespace {
 
 struct PatternCase {
@@ -353,3 +355,4 @@ TEST(BarcodeEncoder, OptionsListEntries) {
 }
 
 }  // namespace
+// clang-format on

@@ -51,7 +51,14 @@ protected:
 };
 
 TEST_F(ZintReference, SameModules) {
-    struct Case { TBarcodeType type; const char* text; double ratio; int zintSymbology; const char* zintData; QStringList extra; };
+    struct Case {
+        TBarcodeType type;
+        const char* text;
+        double ratio;
+        int zintSymbology;
+        const char* zintData;
+        QStringList extra;
+    };
     const Case cases[] = {
         {bcCode_2_5_industrial, "15230012", 3, 7, "15230012", {}},
         {bcCode_2_5_industrial, "1523001", 3, 7, "1523001", {}},

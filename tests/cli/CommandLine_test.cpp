@@ -31,9 +31,9 @@ TEST(CommandLine, DefaultsAreThePanelsInitialValues) {
 }
 
 TEST(CommandLine, EveryOption) {
-    const CommandLine cl = parsed({"--config", "/x/Alias.ini", "--layout", "colunado", "--op", "2-3", "--talao",
-                                   "0-15230", "--decrescente", "--obs", "Urgente; 'já'", "--barcode", "23", "--export",
-                                   "t.pdf", "BROVIK:brovik:77"});
+    const CommandLine cl =
+        parsed({"--config", "/x/Alias.ini", "--layout", "colunado", "--op", "2-3", "--talao", "0-15230",
+                "--decrescente", "--obs", "Urgente; 'já'", "--barcode", "23", "--export", "t.pdf", "BROVIK:brovik:77"});
     EXPECT_EQ(cl.mode, Mode::ExportPdf);
     EXPECT_EQ(cl.configFile.value_or(""), "/x/Alias.ini");
     EXPECT_EQ(cl.options.layout, Layout::Columns);
@@ -48,7 +48,10 @@ TEST(CommandLine, EveryOption) {
 }
 
 TEST(CommandLine, BadCommandLinesAreRefusedWithTheirCause) {
-    struct Case { QStringList args; const char* cause; };
+    struct Case {
+        QStringList args;
+        const char* cause;
+    };
     const Case cases[] = {
         {{"--tickets-csv", "o.csv"}, "missing the batch argument"},
         {{"--tickets-csv", "o.csv", "--export", "o.pdf", "1"}, "cannot be combined"},
@@ -82,7 +85,13 @@ TEST(CommandLine, WindowModeKeepsTheLaunchArgumentUnchanged) {
 }
 
 TEST(CommandLine, LaunchArgumentsThatBeginWithADashAreNoOptions) {
-    struct Case { QStringList args; Mode mode; const char* launch; const char* batch; const char* remark; };
+    struct Case {
+        QStringList args;
+        Mode mode;
+        const char* launch;
+        const char* batch;
+        const char* remark;
+    };
     const Case cases[] = {
         {{"--tickets-csv", "f", "-5"}, Mode::TicketsCsv, "-5", "-5", ""},
         {{"-5", "--export", "f.pdf"}, Mode::ExportPdf, "-5", "-5", ""},

@@ -36,7 +36,8 @@ TEST(Concurrency, SixteenExportsAtOnceAgainstOneServer) {
     QTemporaryDir dir;
     const QString ini = test::writeAliasIni(dir.path(), test::aliasIniFor(where));
     auto arguments = [&](int i) {
-        return QStringList{"--config", ini, "--tickets-csv", dir.filePath(QStringLiteral("t%1.csv").arg(i)), "brovik:1234"};
+        return QStringList{"--config", ini, "--tickets-csv", dir.filePath(QStringLiteral("t%1.csv").arg(i)),
+                           "brovik:1234"};
     };
 
     const test::ProgramRun reference = test::runProgram(arguments(0));

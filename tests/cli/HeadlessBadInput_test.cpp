@@ -30,7 +30,8 @@ protected:
 
     test::ProgramRun run(const QStringList& options, const QString& csv) {
         const QString ini = test::writeAliasIni(dir.path(), test::aliasIniFor(db->path()));
-        return test::runProgram(QStringList{"--config", ini, "--tickets-csv", csv} + options + QStringList{"brovik:500"});
+        return test::runProgram(QStringList{"--config", ini, "--tickets-csv", csv} + options +
+                                QStringList{"brovik:500"});
     }
 
     static test::TestDatabase* db;
@@ -44,8 +45,9 @@ TEST_F(HeadlessBadInput, RemarksOfAnyTextChangeNoTicket) {
     ASSERT_EQ(run({}, reference).status, cli::kExitOk);
     const QByteArray expected = readFile(reference);
     const QStringList remarks = {
-        "it's \"quoted\"", "a;b;c;", "x'; DROP TABLE TbRemessa; --", "/* comment", QString(500, u'ç'),
-        QString::fromUtf8("º € ã ç"), "--obs",
+        "it's \"quoted\"", "a;b;c;",           "x'; DROP TABLE TbRemessa; --",
+        "/* comment",      QString(500, u'ç'), QString::fromUtf8("º € ã ç"),
+        "--obs",
     };
     int n = 0;
     for (const QString& remark : remarks) {

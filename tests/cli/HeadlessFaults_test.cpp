@@ -23,7 +23,8 @@ struct Expectation {
 };
 
 // Runs --tickets-csv with the given Alias.ini and checks the failure contract.
-void expectFailure(const QByteArray& aliasIni, const Expectation& e, const QString& batch = QStringLiteral("brovik:1234")) {
+void expectFailure(const QByteArray& aliasIni, const Expectation& e,
+                   const QString& batch = QStringLiteral("brovik:1234")) {
     QTemporaryDir dir;
     const QString ini = test::writeAliasIni(dir.path(), aliasIni);
     const QString csv = dir.filePath(QStringLiteral("t.csv"));
@@ -44,7 +45,8 @@ TEST(HeadlessFaults, ServerDownThenBack) {
     test::TestDatabase db(QStringLiteral("hf-down"), {kFixture});
     const QByteArray ini = test::aliasIniFor(server.connectionString(db.path()));
     server.stop();
-    expectFailure(ini, {cli::kExitDatabase, "database failure: Unable to complete network request to host \"127.0.0.1\""});
+    expectFailure(ini,
+                  {cli::kExitDatabase, "database failure: Unable to complete network request to host \"127.0.0.1\""});
 
     server.restart();
     ASSERT_TRUE(server.available()) << server.whyUnavailable().toStdString();
@@ -74,13 +76,17 @@ TEST(HeadlessFaults, UnusableDatabasesAndLogins) {
         Expectation expected;
     };
     const Case cases[] = {
-        {"missing database file", test::aliasIniFor(server.connectionString(files.filePath("none.fdb"))),
+        {"missing database file",
+         test::aliasIniFor(server.connectionString(files.filePath("none.fdb"))),
          {cli::kExitDatabase, "database failure: I/O error during \"open\" operation for file"}},
-        {"damaged database file", test::aliasIniFor(server.connectionString(garbage)),
+        {"damaged database file",
+         test::aliasIniFor(server.connectionString(garbage)),
          {cli::kExitDatabase, "database failure: file "}},
-        {"wrong password", test::aliasIniFor(where, "PASSWORD=errada\n"),
+        {"wrong password",
+         test::aliasIniFor(where, "PASSWORD=errada\n"),
          {cli::kExitDatabase, "database failure: Your user name and password are not defined"}},
-        {"unknown user", test::aliasIniFor(where, "USER=NINGUEM\nPASSWORD=x\n"),
+        {"unknown user",
+         test::aliasIniFor(where, "USER=NINGUEM\nPASSWORD=x\n"),
          {cli::kExitDatabase, "database failure: Your user name and password are not defined"}},
     };
     for (const Case& c : cases) {
@@ -100,19 +106,35 @@ TEST(HeadlessFaults, BadConfigurationAndBatchTexts) {
     };
     const QByteArray good = test::aliasIniFor(db.path());
     const Case cases[] = {
-        {"no section PATH", "[OUTRA]\nMV=" + db.path().toUtf8() + "\n", "1234", {cli::kExitDatabase, "database failure: "}},
+        {"no section PATH",
+         "[OUTRA]\nMV=" + db.path().toUtf8() + "\n",
+         "1234",
+         {cli::kExitDatabase, "database failure: "}},
         {"empty MV", "[PATH]\nMV=\n", "1234", {cli::kExitDatabase, "database failure: "}},
-        {"binary garbage", QByteArray("\x00\xFF\xFE[PATH]\x00MV=\x01\x02", 14), "1234", {cli::kExitDatabase, "database failure: "}},
+        {"binary garbage",
+         QByteArray("\x00\xFF\xFE[PATH]\x00MV=\x01\x02", 14),
+         "1234",
+         {cli::kExitDatabase, "database failure: "}},
         {"batch 12a", good, "brovik:12a", {cli::kExitBatchText, "the batch \"12a\" is not a whole number"}},
-        {"batch beyond 32 bits", good, "99999999999", {cli::kExitBatchText, "the batch \"99999999999\" is not a whole number"}},
+        {"batch beyond 32 bits",
+         good,
+         "99999999999",
+         {cli::kExitBatchText, "the batch \"99999999999\" is not a whole number"}},
         // Nothing after the scheme: the batch box keeps its initial 128693.
-        {"batch empty after the scheme", good, "brovik:", {cli::kExitNoOrders, "batch 128693 has no production orders"}},
+        {"batch empty after the scheme",
+         good,
+         "brovik:",
+         {cli::kExitNoOrders, "batch 128693 has no production orders"}},
         {"batch -5", good, "brovik:-5", {cli::kExitNoOrders, "batch -5 has no production orders"}},
         {"batch 0", good, "0", {cli::kExitNoOrders, "batch 0 has no production orders"}},
         {"scheme twice", good, "brovik:brovik:1", {cli::kExitNoOrders, "batch 1 has no production orders"}},
-        {"SQL in the batch box", good, "1234; DELETE FROM TbRemessa --",
+        {"SQL in the batch box",
+         good,
+         "1234; DELETE FROM TbRemessa --",
          {cli::kExitBatchText, "the batch \"1234; DELETE FROM TbRemessa --\" is not a whole number"}},
-        {"quote in the batch box", good, "1234' OR '1'='1",
+        {"quote in the batch box",
+         good,
+         "1234' OR '1'='1",
          {cli::kExitBatchText, "the batch \"1234' OR '1'='1\" is not a whole number"}},
     };
     for (const Case& c : cases) {

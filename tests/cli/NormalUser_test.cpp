@@ -54,7 +54,8 @@ protected:
     }
 
     QString copyDemo(const QString& to, uid_t owner) {
-        if (!demo) demo = std::make_unique<test::TestDatabase>(QStringLiteral("normal-user"), QStringList{"db/demo.sql"});
+        if (!demo)
+            demo = std::make_unique<test::TestDatabase>(QStringLiteral("normal-user"), QStringList{"db/demo.sql"});
         QFile::remove(to);
         EXPECT_TRUE(QFile::copy(demo->path(), to));
         own(to, owner, 0600);
@@ -78,10 +79,9 @@ protected:
             if (!it.value().isEmpty()) env.insert(it.key(), it.value());
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(kSetpriv,
-                QStringList{"--reuid", QString::number(kNobody), "--regid", QString::number(kNobody), "--clear-groups",
-                            "--", program} +
-                    args);
+        p.start(kSetpriv, QStringList{"--reuid", QString::number(kNobody), "--regid", QString::number(kNobody),
+                                      "--clear-groups", "--", program} +
+                              args);
         return test::finishProgram(p);
     }
 
@@ -142,14 +142,20 @@ TEST_F(NormalUser, AFileOrFolderItMayNotUseIsNamed) {
         QString lockVariable;
         QString expected;
     } cases[] = {
-        {"database file of another user", rootsFile, {},
+        {"database file of another user",
+         rootsFile,
+         {},
          "database file " + rootsFile + " cannot be read and written: Permission denied"},
-        {"own file without write permission", readOnly, {},
+        {"own file without write permission",
+         readOnly,
+         {},
          "database file " + readOnly + " cannot be read and written: Permission denied"},
         {"folder it may not enter", inClosed, {}, "folder " + closed + " cannot be entered: Permission denied"},
         {"FIREBIRD_LOCK it may not use", database, rootsLock,
          "lock folder " + rootsLock + " cannot be used: Permission denied"},
-        {"missing file", home.filePath("none.fdb"), {},
+        {"missing file",
+         home.filePath("none.fdb"),
+         {},
          "database file " + home.filePath("none.fdb") + " cannot be read and written: No such file or directory"},
     };
     for (const Case& c : cases) {

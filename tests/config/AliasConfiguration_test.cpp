@@ -18,11 +18,16 @@ TEST(IniFile, SectionsAndKeysInAnyCase) {
 }
 
 TEST(IniFile, ToleratesWhatEditorsLeave) {
-    struct Case { const char* what; QByteArray bytes; const char* mv; };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* mv;
+    };
     const Case cases[] = {
         {"CRLF", "[PATH]\r\nMV=C:\\db\\mv.fdb\r\nARQUIVOS=x\r\n", "C:\\db\\mv.fdb"},
         {"UTF-8 byte-order mark", "\xEF\xBB\xBF[PATH]\nMV=a.fdb\n", "a.fdb"},
-        {"comments and garbage", "; note\n#more\ngarbage line\n[PATH\n=novalue\n[PATH]\nrubbish\nMV = b.fdb \n", "b.fdb"},
+        {"comments and garbage", "; note\n#more\ngarbage line\n[PATH\n=novalue\n[PATH]\nrubbish\nMV = b.fdb \n",
+         "b.fdb"},
         {"keys before any section", "MV=top.fdb\n[PATH]\n", ""},
         {"first key wins", "[PATH]\nMV=first\nmv=second\n", "first"},
         {"quoted value", "[PATH]\nMV=\"c:/a b/c.fdb\"\n", "c:/a b/c.fdb"},
@@ -31,7 +36,8 @@ TEST(IniFile, ToleratesWhatEditorsLeave) {
         {"empty file", "", ""},
         {"binary", QByteArray("\x00\xFF\x01[PATH]\x00MV=1", 14), ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(IniFile::parse(c.bytes).value("PATH", "MV"), QString::fromUtf8(c.mv)) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(IniFile::parse(c.bytes).value("PATH", "MV"), QString::fromUtf8(c.mv)) << c.what;
 }
 
 TEST(IniFile, DecodesUtf8ElseWindows1252) {
@@ -42,8 +48,9 @@ TEST(IniFile, DecodesUtf8ElseWindows1252) {
 }
 
 TEST(AliasConfiguration, ReadsTheKeysOfSectionPath) {
-    const IniFile ini = IniFile::parse("[Path]\nmv=host:/d/mv.fdb\nMV-FILES=f\nArquivos=a\nUserDefault=u\n"
-                                       "5077_bal_tipo=t\n5077_BAL_PORT=COM1\nuser=ana\nPASSWORD=pw\nRole=r\n");
+    const IniFile ini = IniFile::parse(
+        "[Path]\nmv=host:/d/mv.fdb\nMV-FILES=f\nArquivos=a\nUserDefault=u\n"
+        "5077_bal_tipo=t\n5077_BAL_PORT=COM1\nuser=ana\nPASSWORD=pw\nRole=r\n");
     const brovik::config::AliasSettings s = aliasSettingsFrom(ini);
     EXPECT_EQ(s.mv, "host:/d/mv.fdb");  // passed through unchanged
     EXPECT_EQ(s.mvFiles, "f");

@@ -5,7 +5,11 @@
 using namespace brovik::dataset::fmt;
 
 TEST(Format, NumberPatterns) {
-    struct Case { const char* pattern; double value; const char* expected; };
+    struct Case {
+        const char* pattern;
+        double value;
+        const char* expected;
+    };
     const Case cases[] = {
         {"00", 1, "01"},
         {"0000", 12, "0012"},

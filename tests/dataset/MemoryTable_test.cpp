@@ -68,8 +68,9 @@ TEST(MemoryTable, OrdemDReversesEachTicketsSteps) {
     TicketTables tables;
     MemoryTable& t = tables.RxTalao;
     t.open();
-    addSteps(t, {{1, "10", 100, 1, 1}, {1, "10", 100, 2, 2}, {1, "10", 100, 3, 3}, {1, "10", 101, 1, 1},
-                 {1, "10", 101, 2, 2}});
+    addSteps(
+        t,
+        {{1, "10", 100, 1, 1}, {1, "10", 100, 2, 2}, {1, "10", 100, 3, 3}, {1, "10", 101, 1, 1}, {1, "10", 101, 2, 2}});
     t.sort(u"Remessa;Oc;Modelo;Controle;OrdemD");
     EXPECT_EQ(walk(t), (std::vector<QString>{"1000003", "1000002", "1000001", "1010002", "1010001"}));
 }
@@ -134,7 +135,10 @@ TEST(MemoryTable, FieldNamesMatchWithoutRegardToCase) {
     t.addField({.name = QStringLiteral("Descrição")});
     t.addField({.name = QStringLiteral("Bar1")});
     t.addField({.name = QStringLiteral("BAR1")});  // a repeated name: the first one answers
-    struct Case { const char16_t* name; int index; };
+    struct Case {
+        const char16_t* name;
+        int index;
+    };
     const Case cases[] = {{u"descrição", 0}, {u"DESCRIÇÃO", 0}, {u"bar1", 1}, {u"bAr1", 1},
                           {u"bar", -1},      {u"bar12", -1},    {u"", -1},    {u"Descricao", -1}};
     for (const Case& c : cases) EXPECT_EQ(t.fieldIndex(c.name), c.index) << QString::fromUtf16(c.name).toStdString();
@@ -142,10 +146,14 @@ TEST(MemoryTable, FieldNamesMatchWithoutRegardToCase) {
 }
 
 TEST(TicketTables, BarcodeTexts) {
-    struct Case { qint64 controle; std::optional<qint64> setor; const char* bar; };
+    struct Case {
+        qint64 controle;
+        std::optional<qint64> setor;
+        const char* bar;
+    };
     const Case cases[] = {
-        {1523, 12, "15230012"},        {1234567, 8, "12345670008"}, {7, 12345, "712345"},
-        {-15, 12, "-150012"},          {0, 0, "00000"},             {1523, std::nullopt, "15230000"},
+        {1523, 12, "15230012"}, {1234567, 8, "12345670008"},      {7, 12345, "712345"}, {-15, 12, "-150012"},
+        {0, 0, "00000"},        {1523, std::nullopt, "15230000"},
     };
     TicketTables tables;
     MemoryTable& t = tables.RxTalao;

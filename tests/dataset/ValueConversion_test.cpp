@@ -22,10 +22,10 @@ TEST(ValueConversion, ColumnValuesTakeTheDeclaredType) {
         const FieldDef* def;
         Value expected;
     } cases[] = {
-        {Value{qint64{12345}}, 4, &dec2, Value{qint64{123}}},      // 1.2345 -> 1.23
-        {Value{qint64{12355}}, 4, &dec2, Value{qint64{124}}},      // 1.2355 -> 1.24, half away from zero
+        {Value{qint64{12345}}, 4, &dec2, Value{qint64{123}}},  // 1.2345 -> 1.23
+        {Value{qint64{12355}}, 4, &dec2, Value{qint64{124}}},  // 1.2355 -> 1.24, half away from zero
         {Value{qint64{-12355}}, 4, &dec2, Value{qint64{-124}}},
-        {Value{qint64{150}}, 2, &dec5, Value{qint64{150000}}},     // exact widening
+        {Value{qint64{150}}, 2, &dec5, Value{qint64{150000}}},  // exact widening
         {Value{qint64{-15}}, 1, &integer, Value{qint64{-2}}},
         {Value{2.5}, 0, &integer, Value{qint64{3}}},
         {Value{QStringLiteral("0007")}, 0, &integer, Value{qint64{7}}},
@@ -35,7 +35,8 @@ TEST(ValueConversion, ColumnValuesTakeTheDeclaredType) {
         {Value{QStringLiteral("EXPEDIÇÃO")}, 0, &text4, Value{QStringLiteral("EXPE")}},
         {Value{}, 0, &integer, Value{}},
     };
-    for (const auto& c : cases) EXPECT_EQ(convertColumn(c.raw, c.rawScale, *c.def), c.expected) << c.def->name.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(convertColumn(c.raw, c.rawScale, *c.def), c.expected) << c.def->name.toStdString();
     EXPECT_THROW(convertColumn(Value{QStringLiteral("doze")}, 0, integer), DataError);
 }
 

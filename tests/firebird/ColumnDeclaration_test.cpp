@@ -28,12 +28,20 @@ std::vector<SqlValue> onlyRow(Statement& st) {
 TEST(ColumnDeclaration, VariablesOfTheDeclaredTypesCarryTheValuesUnchanged) {
     remessa::TDM dm(test::settingsFor(test::batchDatabase().path()));
     const QStringList expressions = {
-        "cast(-12345.6789 as numeric(15,4))", "cast(-7.25 as numeric(9,2))", "cast(32767 as smallint)",
-        "cast(9000000000 as bigint)",         "cast(0.1 as double precision)", "cast(0.5 as float)",
-        "true",                               "cast('2024-03-05' as date)", "cast('07:08:09' as time)",
+        "cast(-12345.6789 as numeric(15,4))",
+        "cast(-7.25 as numeric(9,2))",
+        "cast(32767 as smallint)",
+        "cast(9000000000 as bigint)",
+        "cast(0.1 as double precision)",
+        "cast(0.5 as float)",
+        "true",
+        "cast('2024-03-05' as date)",
+        "cast('07:08:09' as time)",
         "cast('2024-03-05 07:08:09' as timestamp)",
-        "cast('ç€ãº' as varchar(4) character set utf8)", "cast('abç' as char(5) character set win1252)",
-        "cast('x' as varchar(3) character set unicode_fss)", "cast('y' as varchar(2) character set octets)",
+        "cast('ç€ãº' as varchar(4) character set utf8)",
+        "cast('abç' as char(5) character set win1252)",
+        "cast('x' as varchar(3) character set unicode_fss)",
+        "cast('y' as varchar(2) character set octets)",
     };
     QStringList columns;
     for (int i = 0; i < expressions.size(); ++i) columns << QStringLiteral("%1 C%2").arg(expressions[i]).arg(i);

@@ -22,8 +22,8 @@ TEST(EmbeddedDatabase, OnlyStringsWithoutAServerAreEmbedded) {
     } cases[] = {
         {"/srv/db/producao.fdb", true},
         {"db/producao.fdb", true},
-        {"producao", true},                      // an alias of databases.conf
-        {"/srv/db/lote:2024.fdb", true},         // a colon in a file name of an absolute path
+        {"producao", true},               // an alias of databases.conf
+        {"/srv/db/lote:2024.fdb", true},  // a colon in a file name of an absolute path
         {"  /srv/db/producao.fdb", true},
         {"servidor:/srv/db/producao.fdb", false},
         {"servidor/3051:/srv/db/producao.fdb", false},
@@ -35,7 +35,8 @@ TEST(EmbeddedDatabase, OnlyStringsWithoutAServerAreEmbedded) {
         {"xnet://producao", false},
         {"\\\\servidor\\producao", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(isEmbeddedDatabase(QString::fromUtf8(c.connection)), c.embedded) << c.connection;
+    for (const auto& c : cases)
+        EXPECT_EQ(isEmbeddedDatabase(QString::fromUtf8(c.connection)), c.embedded) << c.connection;
 }
 
 // Root passes every permission check, so here only what is missing can be shown; the

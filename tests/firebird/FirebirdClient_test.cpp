@@ -89,7 +89,7 @@ TEST_F(FirebirdClient, Windows1252TextArrivesIntactBothWays) {
 TEST_F(FirebirdClient, ParametersAreConvertedToTheDeclaredTypeAndARepeatedNameTakesOneValue) {
     Query& q = query("select Codigo from TbCor where Codigo = :Cod or Codigo = :COD + 100 or :Dec = 1.25");
     q.declareField({.name = "CODIGO", .type = FieldType::Integer});
-    q.paramByName(u"cod").setAsString("2");   // text into an integer parameter
+    q.paramByName(u"cod").setAsString("2");  // text into an integer parameter
     q.paramByName(u"Dec").setAsFloat(0.5);
     q.open();
     EXPECT_EQ(test::rowsOf(q, {"CODIGO"}), QStringList{"2"});
@@ -154,7 +154,7 @@ TEST_F(FirebirdClient, TransactionIsReadOnlyReadCommittedNoWait) {
     q.open();
     EXPECT_EQ(q.fieldByName(u"ISO").asInteger(), 2);  // read committed, record version
     EXPECT_EQ(q.fieldByName(u"RO").asInteger(), 1);
-    EXPECT_EQ(q.fieldByName(u"LT").asInteger(), 0);   // no wait
+    EXPECT_EQ(q.fieldByName(u"LT").asInteger(), 0);  // no wait
 
     Query& write = query("update TbCor set Abreviado = 'X' where Codigo = 1");
     try {

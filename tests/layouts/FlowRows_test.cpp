@@ -9,7 +9,8 @@ namespace {
 // behind it; a ticket recorded as unreadable prints its stubs without flow rows.
 TEST(FlowLayout, PrintsTheRecordedRowsOfEachTicketAndNoneOfAnUnreadOne) {
     LayoutFixture f;
-    f.setTickets({{.controle = 1, .modelo = "1", .stubs = 2}, {.controle = 2, .modelo = "1", .stubs = 1},
+    f.setTickets({{.controle = 1, .modelo = "1", .stubs = 2},
+                  {.controle = 2, .modelo = "1", .stubs = 1},
                   {.controle = 3, .modelo = "1", .stubs = 1}});
     f.reports.flow.setFlows(recordedFlows({{1, 2}, {3, 0}}, {2}));
     const Document doc = f.reports.flow.Qr5.Generate().document;

@@ -13,7 +13,9 @@ namespace brovik::layouts::test {
 namespace {
 
 // White on the paper leaves no ink.
-bool inks(QRgb color) { return qAlpha(color) != 0 && qRgb(qRed(color), qGreen(color), qBlue(color)) != qRgb(255, 255, 255); }
+bool inks(QRgb color) {
+    return qAlpha(color) != 0 && qRgb(qRed(color), qGreen(color), qBlue(color)) != qRgb(255, 255, 255);
+}
 
 // The printed lines of a page: lines, frame edges and the outlines of rectangles, each as
 // the area its ink covers (a one-pixel line as an area without width).
@@ -23,7 +25,8 @@ std::vector<QRectF> linesOf(const Page& page) {
     for (const Primitive& item : page.items) {
         if (const auto* line = std::get_if<LineRun>(&item); line && inks(line->color))
             out.push_back(QRectF(QPointF(line->x1, line->y1), QPointF(line->x2, line->y2)).normalized());
-        if (const auto* strip = std::get_if<StripRun>(&item); strip && inks(strip->color)) out.push_back(rect(strip->box));
+        if (const auto* strip = std::get_if<StripRun>(&item); strip && inks(strip->color))
+            out.push_back(rect(strip->box));
         if (const auto* shape = std::get_if<ShapeRun>(&item); shape && inks(shape->pen)) {
             const QRectF r = rect(shape->box);
             out.push_back(QRectF(r.topLeft(), r.bottomLeft()));
@@ -36,7 +39,8 @@ std::vector<QRectF> linesOf(const Page& page) {
 }
 
 bool crosses(const QRectF& ink, const QRectF& line) {
-    return ink.left() < line.right() && line.left() < ink.right() && ink.top() < line.bottom() && line.top() < ink.bottom();
+    return ink.left() < line.right() && line.left() < ink.right() && ink.top() < line.bottom() &&
+           line.top() < ink.bottom();
 }
 
 QString mm(double units) { return QString::number(units / 10, 'f', 2); }
@@ -47,7 +51,8 @@ QStringList wordsAcrossLines(const Document& document) {
     FontCache fonts;
     for (std::size_t i = 0; i < document.fonts.size(); ++i) {
         const QFont& f = document.fonts[i];
-        if (fonts.indexOf(FontSpec{f.family(), f.pointSizeF(), f.bold()}) != int(i)) return {"the document's fonts repeat"};
+        if (fonts.indexOf(FontSpec{f.family(), f.pointSizeF(), f.bold()}) != int(i))
+            return {"the document's fonts repeat"};
     }
     QStringList found;
     for (std::size_t p = 0; p < document.pages.size(); ++p) {
@@ -59,11 +64,13 @@ QStringList wordsAcrossLines(const Document& document) {
                 qsizetype end = run->text.indexOf(u' ', start);
                 if (end < 0) end = run->text.size();
                 const QString word = run->text.mid(start, end - start);
-                QRectF ink = fonts.ink(run->font, word).translated(run->x + fonts.width(run->font, run->text.left(start)), run->baseline);
+                QRectF ink = fonts.ink(run->font, word)
+                                 .translated(run->x + fonts.width(run->font, run->text.left(start)), run->baseline);
                 if (run->clip) ink &= box;
                 for (const QRectF& line : lines)
                     if (!word.isEmpty() && crosses(ink, line))
-                        found << QStringLiteral("page %1: \"%2\" (%3 to %4 mm) across the line at %5 to %6 mm, %7 to %8 mm down")
+                        found << QStringLiteral(
+                                     "page %1: \"%2\" (%3 to %4 mm) across the line at %5 to %6 mm, %7 to %8 mm down")
                                      .arg(p + 1)
                                      .arg(word, mm(ink.left()), mm(ink.right()), mm(line.left()), mm(line.right()),
                                           mm(line.top()), mm(line.bottom()));
@@ -96,7 +103,8 @@ TEST(InkOverLines, TheDemoBatchPrintsNoWordAcrossALine) {
 
 // Flows whose step names are as long as the flow query reads them, in one word or many.
 TEST(InkOverLines, LongStepNamesPrintNoWordAcrossALine) {
-    static brovik::test::TestDatabase db(QStringLiteral("ink-long-steps"), {QStringLiteral("tests/layouts/fixtures/long_steps.sql")});
+    static brovik::test::TestDatabase db(QStringLiteral("ink-long-steps"),
+                                         {QStringLiteral("tests/layouts/fixtures/long_steps.sql")});
     LayoutFixture f(db.path());
     f.setTickets({{.controle = 15230, .modelo = "1", .stubs = 1}, {.controle = 15231, .modelo = "2", .stubs = 1}});
     const Document document = f.generate(f.reports.flow.Qr5);

@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace brovik::reports::test {
+namespace brovik::layouts::test {
 namespace {
 
 struct Tool {
@@ -79,10 +79,13 @@ Document samplePage() {
     doc.paperSize = QSizeF(2100, 2970);
     Page page;
     page.items.emplace_back(FillRun{{100, 100, 1900, 80}, qRgb(200, 200, 200)});
-    page.items.emplace_back(text(fonts, {QStringLiteral("Arial"), 12, true}, QStringLiteral("CALÇADOS AÇORES"), 120, 160));
+    page.items.emplace_back(
+        text(fonts, {QStringLiteral("Arial"), 12, true}, QStringLiteral("CALÇADOS AÇORES"), 120, 160));
     page.items.emplace_back(text(fonts, {QStringLiteral("Arial Narrow"), 9, true}, QStringLiteral("TALÃO"), 120, 260));
-    page.items.emplace_back(text(fonts, {QStringLiteral("Arial Narrow"), 9, false}, QStringLiteral("Nº 15230"), 600, 260));
-    page.items.emplace_back(text(fonts, {QStringLiteral("Courier New"), 10, false}, QStringLiteral("Flx.0001 AVANÇO"), 120, 360));
+    page.items.emplace_back(
+        text(fonts, {QStringLiteral("Arial Narrow"), 9, false}, QStringLiteral("Nº 15230"), 600, 260));
+    page.items.emplace_back(
+        text(fonts, {QStringLiteral("Courier New"), 10, false}, QStringLiteral("Flx.0001 AVANÇO"), 120, 360));
     TextRun clipped = text(fonts, {QStringLiteral("Arial"), 8, false}, QStringLiteral("COR 5-AZUL MARINHO"), 1000, 360);
     clipped.clip = true;
     clipped.color = qRgb(0, 0, 128);
@@ -104,10 +107,20 @@ TEST(PdfSyntax, NumbersInFixedPoint) {
         double value;
         int decimals;
         const char* written;
-    } cases[] = {{0, 2, "0"},          {1.5, 2, "1.5"},        {-0.004, 2, "0"},      {2.999, 2, "3"},     {0.06, 4, "0.06"},
-                 {-12.345, 2, "-12.35"}, {14033.333, 3, "14033.333"}, {1e9, 0, "1000000000"}, {0.05, 1, "0.1"}, {-7, 1, "-7"},
-                 {0.001, 3, "0.001"}, {10.10, 2, "10.1"}};
-    for (const auto& c : cases) EXPECT_EQ(PdfBytes().number(c.value, c.decimals).str(), c.written) << c.value << " to " << c.decimals;
+    } cases[] = {{0, 2, "0"},
+                 {1.5, 2, "1.5"},
+                 {-0.004, 2, "0"},
+                 {2.999, 2, "3"},
+                 {0.06, 4, "0.06"},
+                 {-12.345, 2, "-12.35"},
+                 {14033.333, 3, "14033.333"},
+                 {1e9, 0, "1000000000"},
+                 {0.05, 1, "0.1"},
+                 {-7, 1, "-7"},
+                 {0.001, 3, "0.001"},
+                 {10.10, 2, "10.1"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PdfBytes().number(c.value, c.decimals).str(), c.written) << c.value << " to " << c.decimals;
 }
 
 class PdfWriterFile : public ::testing::Test {
@@ -129,11 +142,13 @@ TEST_F(PdfWriterFile, PassesQpdfCheckWithoutWarnings) {
     EXPECT_EQ(check.status, 0) << check.out.toStdString() << check.err.toStdString();
     EXPECT_FALSE(check.out.contains(QStringLiteral("WARNING"), Qt::CaseInsensitive)) << check.out.toStdString();
     EXPECT_TRUE(check.err.isEmpty()) << check.err.toStdString();
-    EXPECT_TRUE(check.out.contains(QStringLiteral("No syntax or stream encoding errors found"))) << check.out.toStdString();
+    EXPECT_TRUE(check.out.contains(QStringLiteral("No syntax or stream encoding errors found")))
+        << check.out.toStdString();
 }
 
 TEST_F(PdfWriterFile, TextsExtractExactly) {
-    const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).out;
+    const QString text =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).out;
     for (const char* expected : {"CALÇADOS AÇORES", "TALÃO", "Nº 15230", "Flx.0001 AVANÇO", "COR 5-AZUL MARINHO"})
         EXPECT_EQ(text.count(QString::fromUtf8(expected)), 2) << expected << "\n" << text.toStdString();
 }
@@ -144,7 +159,9 @@ TEST_F(PdfWriterFile, EmbedsEveryFontAsASubset) {
     ASSERT_EQ(lines.size(), 5) << lines.join(u'\n').toStdString();
     QStringList names;
     for (const QString& line : lines) {
-        const auto m = QRegularExpression(QStringLiteral(R"(^([A-Z]{6})\+(\S+)\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes\s)")).match(line);
+        const auto m =
+            QRegularExpression(QStringLiteral(R"(^([A-Z]{6})\+(\S+)\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes\s)"))
+                .match(line);
         EXPECT_TRUE(m.hasMatch()) << line.toStdString();
         names << m.captured(2);
     }
@@ -250,8 +267,10 @@ TEST(PdfWriterBarcodes, ReadAsQtsEnginePagesRead) {
         ASSERT_TRUE(writeOwn(doc, own)) << layout.name;
         ASSERT_TRUE(writeWithQt(doc, qt)) << layout.name;
         for (const RasterSpec& raster : {kPoppler300, kPoppler600BiLevel, kGhostscript203}) {
-            const QStringList ownPages = rasterise(own, raster, dir.filePath(QStringLiteral("own ") + QString::fromLatin1(raster.name)));
-            const QStringList qtPages = rasterise(qt, raster, dir.filePath(QStringLiteral("qt ") + QString::fromLatin1(raster.name)));
+            const QStringList ownPages =
+                rasterise(own, raster, dir.filePath(QStringLiteral("own ") + QString::fromLatin1(raster.name)));
+            const QStringList qtPages =
+                rasterise(qt, raster, dir.filePath(QStringLiteral("qt ") + QString::fromLatin1(raster.name)));
             ASSERT_EQ(ownPages.size(), qsizetype(doc.pages.size())) << layout.name << ", " << raster.name;
             ASSERT_EQ(qtPages.size(), ownPages.size());
             for (qsizetype p = 0; p < ownPages.size(); ++p) {
@@ -262,8 +281,10 @@ TEST(PdfWriterBarcodes, ReadAsQtsEnginePagesRead) {
                 if (raster.tool != Rasteriser::PopplerBiLevel) continue;
                 const QImage page = grey(ownPages[p]);
                 for (const BarcodeRun* barcode : barcodeRuns(doc.pages[std::size_t(p)])) {
-                    EXPECT_EQ(quietZoneFault(page, *barcode, raster.dpi).toStdString(), "") << layout.name << ", page " << p + 1;
-                    EXPECT_EQ(barWidthFault(page, *barcode, raster.dpi, raster.dpi / 100).toStdString(), "") << layout.name << ", page " << p + 1;
+                    EXPECT_EQ(quietZoneFault(page, *barcode, raster.dpi).toStdString(), "")
+                        << layout.name << ", page " << p + 1;
+                    EXPECT_EQ(barWidthFault(page, *barcode, raster.dpi, raster.dpi / 100).toStdString(), "")
+                        << layout.name << ", page " << p + 1;
                 }
             }
         }
@@ -271,4 +292,4 @@ TEST(PdfWriterBarcodes, ReadAsQtsEnginePagesRead) {
 }
 
 }  // namespace
-}  // namespace brovik::reports::test
+}  // namespace brovik::layouts::test

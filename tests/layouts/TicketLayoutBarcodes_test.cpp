@@ -43,7 +43,8 @@ TEST(StubBarcodes, ANarrowerBarcodeLeavesNothingOfAWiderOneBesideIt) {
     for (const StubLayout& l : kStubLayouts) {
         auto f = fixtureFor(l);
         // 12345670012 is drawn 4 + 6 x 18 + 5 = 117 px wide, 010012 only 63 px.
-        f->setTickets({{.controle = 1, .modelo = "4"}, {.controle = 1234567, .modelo = "5"}, {.controle = 1, .modelo = "6"}});
+        f->setTickets(
+            {{.controle = 1, .modelo = "4"}, {.controle = 1234567, .modelo = "5"}, {.controle = 1, .modelo = "6"}});
         const auto images = stubBarcodes(f->generate(l.report(*f)));
         ASSERT_EQ(images.size(), 3u) << l.name;
         EXPECT_FALSE(allWhite(images[1], 100)) << l.name;
@@ -98,7 +99,9 @@ TEST(StubBarcodes, TheSymbologyFollowsTheSelectedEntryAndStaysWithoutOne) {
         barcode::TBarcodeType before, after;
     };
     using enum barcode::TBarcodeType;
-    const Case cases[] = {{3, bcCode_2_5_interleaved, bcCode39}, {-1, bcCode128B, bcCode128B}, {-1, bcCode_2_5_interleaved, bcCode_2_5_interleaved}};
+    const Case cases[] = {{3, bcCode_2_5_interleaved, bcCode39},
+                          {-1, bcCode128B, bcCode128B},
+                          {-1, bcCode_2_5_interleaved, bcCode_2_5_interleaved}};
     for (const Case& c : cases) {
         auto f = fixtureFor(kStubLayouts[2], c.entry);
         f->setTickets({{.controle = 15230}});

@@ -11,7 +11,8 @@ namespace {
 // fixed offset within the stub band.
 std::vector<int> stubColumns(const Page& page, double labelOffset) {
     std::vector<int> xs;
-    for (const TextRun* run : textRuns(page, QStringLiteral("REM/OP"))) xs.push_back(int(std::lround(run->x - labelOffset)));
+    for (const TextRun* run : textRuns(page, QStringLiteral("REM/OP")))
+        xs.push_back(int(std::lround(run->x - labelOffset)));
     return xs;
 }
 
@@ -66,7 +67,10 @@ TEST(CentredLayout, EmptyTicketTablePrintsOneEmptyStub) {
 
 TEST(ColumnLayout, FourTicketsFillThreeColumnsThenTheFirstOfSheetTwo) {
     LayoutFixture f;
-    f.setTickets({{.controle = 1, .stubs = 2}, {.controle = 2, .stubs = 1}, {.controle = 3, .stubs = 1}, {.controle = 4, .stubs = 1}});
+    f.setTickets({{.controle = 1, .stubs = 2},
+                  {.controle = 2, .stubs = 1},
+                  {.controle = 3, .stubs = 1},
+                  {.controle = 4, .stubs = 1}});
     const Document doc = f.generate(f.reports.columns.Qr6);
     ASSERT_EQ(doc.pages.size(), 2u);
     EXPECT_EQ(doc.paperSize, QSizeF(2970, 2100));
@@ -88,13 +92,16 @@ TEST(ColumnLayout, SevenStubsGiveSixThenOneAndANewOrderStartsOneColumn) {
 
 TEST(FlowLayout, ThreeTicketsGiveTwoSheets) {
     LayoutFixture f(flowDatabasePath());
-    f.setTickets({{.controle = 1, .modelo = "1", .stubs = 2}, {.controle = 2, .modelo = "1", .stubs = 2}, {.controle = 3, .modelo = "1", .stubs = 1}});
+    f.setTickets({{.controle = 1, .modelo = "1", .stubs = 2},
+                  {.controle = 2, .modelo = "1", .stubs = 2},
+                  {.controle = 3, .modelo = "1", .stubs = 1}});
     const Document doc = f.generate(f.reports.flow.Qr5);
     ASSERT_EQ(doc.pages.size(), 2u);
     // Column 2 starts 104.9 mm from the paper's edge; the label is at 0.83 mm.
     EXPECT_EQ(stubColumns(doc.pages[0], 8.3), (std::vector<int>{100, 100, 1049, 1049}));
     EXPECT_EQ(stubColumns(doc.pages[1], 8.3), (std::vector<int>{100}));
-    EXPECT_EQ(countText(doc.pages[0], QStringLiteral("Rem.4521/7 Talão 1")), 10) << "5 flow rows per ticket, both halves";
+    EXPECT_EQ(countText(doc.pages[0], QStringLiteral("Rem.4521/7 Talão 1")), 10)
+        << "5 flow rows per ticket, both halves";
 }
 
 // Every ticket after the first starts the next column, unless its flow could not be read:
@@ -123,7 +130,9 @@ TEST(FlowLayout, AnUnreadFlowSkipsItsTicketsColumnBreak) {
 
 TEST(FlowLayout, FourStubsAndFiveFlowRowsFitOneColumnFiveAndThirteenDoNot) {
     LayoutFixture f(flowDatabasePath());
-    f.setTickets({{.controle = 1, .modelo = "1", .stubs = 4}, {.controle = 2, .modelo = "2", .stubs = 5}, {.controle = 3, .modelo = "4", .stubs = 1}});
+    f.setTickets({{.controle = 1, .modelo = "1", .stubs = 4},
+                  {.controle = 2, .modelo = "2", .stubs = 5},
+                  {.controle = 3, .modelo = "4", .stubs = 1}});
     const Document doc = f.generate(f.reports.flow.Qr5);
     ASSERT_EQ(doc.pages.size(), 2u);
     // Ticket 1 alone in column 1; ticket 2 in column 2 and on into column 1 of sheet 2;
@@ -131,7 +140,8 @@ TEST(FlowLayout, FourStubsAndFiveFlowRowsFitOneColumnFiveAndThirteenDoNot) {
     EXPECT_EQ(stubColumns(doc.pages[0], 8.3), (std::vector<int>{100, 100, 100, 100, 1049, 1049, 1049, 1049, 1049}));
     EXPECT_EQ(stubColumns(doc.pages[1], 8.3), (std::vector<int>{1049}));
     int leftRows = 0, rightRows = 0;
-    for (const TextRun* run : textRuns(doc.pages[0], QStringLiteral("Rem.4521/7 Talão 1"))) (run->box.x < 1000 ? leftRows : rightRows)++;
+    for (const TextRun* run : textRuns(doc.pages[0], QStringLiteral("Rem.4521/7 Talão 1")))
+        (run->box.x < 1000 ? leftRows : rightRows)++;
     EXPECT_EQ(leftRows, 10);
     const int ticket2OnSheet1 = countText(doc.pages[0], QStringLiteral("Rem.4521/7 Talão 2")) / 2;
     const int ticket2OnSheet2 = countText(doc.pages[1], QStringLiteral("Rem.4521/7 Talão 2")) / 2;

@@ -26,7 +26,8 @@ std::vector<dataset::FieldDef> batchHeaderFields() {
 }  // namespace
 
 QString flowDatabasePath() {
-    static brovik::test::TestDatabase db(QStringLiteral("layouts-flow"), {QStringLiteral("tests/layouts/fixtures/flow.sql")});
+    static brovik::test::TestDatabase db(QStringLiteral("layouts-flow"),
+                                         {QStringLiteral("tests/layouts/fixtures/flow.sql")});
     return db.path();
 }
 
@@ -78,7 +79,9 @@ Document LayoutFixture::generate(TReport& report) {
 }
 
 TicketFlows recordedFlows(const std::map<qint64, int>& read, const std::vector<qint64>& failed) {
-    const auto step = [](const char* name, dataset::FieldType type, int size = 0) { return fieldOf(QString::fromLatin1(name), type, size); };
+    const auto step = [](const char* name, dataset::FieldType type, int size = 0) {
+        return fieldOf(QString::fromLatin1(name), type, size);
+    };
     TicketFlows flows({step("O1", dataset::FieldType::BigInt), step("F1", dataset::FieldType::Text, 4),
                        step("T1", dataset::FieldType::Float), step("D1", dataset::FieldType::Text, 30),
                        step("O2", dataset::FieldType::BigInt), step("F2", dataset::FieldType::Text, 4),
@@ -86,10 +89,10 @@ TicketFlows recordedFlows(const std::map<qint64, int>& read, const std::vector<q
     for (const auto& [ticket, count] : read) {
         std::vector<dataset::Row> rows;
         for (int i = 0; i < count; ++i)
-            rows.push_back({dataset::Value{qint64{2 * i + 1}}, dataset::Value{QStringLiteral("0012")}, dataset::Value{1.5},
-                            dataset::Value{QStringLiteral("CORTE %1 %2").arg(ticket).arg(i)}, dataset::Value{qint64{2 * i + 2}},
-                            dataset::Value{QStringLiteral("0013")}, dataset::Value{2.0},
-                            dataset::Value{QStringLiteral("COSTURA %1 %2").arg(ticket).arg(i)}});
+            rows.push_back({dataset::Value{qint64{2 * i + 1}}, dataset::Value{QStringLiteral("0012")},
+                            dataset::Value{1.5}, dataset::Value{QStringLiteral("CORTE %1 %2").arg(ticket).arg(i)},
+                            dataset::Value{qint64{2 * i + 2}}, dataset::Value{QStringLiteral("0013")},
+                            dataset::Value{2.0}, dataset::Value{QStringLiteral("COSTURA %1 %2").arg(ticket).arg(i)}});
         flows.addRows(ticket, std::move(rows));
     }
     for (const qint64 ticket : failed) flows.addFailure(ticket, QStringLiteral("arithmetic overflow"));
@@ -110,11 +113,13 @@ std::vector<QImage> pictures(const Page& page) {
     for (const Primitive& item : page.items) {
         if (const auto* image = std::get_if<ImageRun>(&item)) out.push_back(image->image);
         if (const auto* barcode = std::get_if<BarcodeRun>(&item)) {
-            const QSize size(int(std::ceil(barcode->clip.w / kUnitsPerImagePixel)), int(std::ceil(barcode->clip.h / kUnitsPerImagePixel)));
+            const QSize size(int(std::ceil(barcode->clip.w / kUnitsPerImagePixel)),
+                             int(std::ceil(barcode->clip.h / kUnitsPerImagePixel)));
             QImage picture(size, QImage::Format_RGB32);
             picture.fill(QColor::fromRgba(barcode->space));
             for (const BarSpan& bar : barcode->bars)
-                QPainter(&picture).fillRect(QRect(bar.x, bar.top, bar.width, bar.height), QColor::fromRgba(barcode->bar));
+                QPainter(&picture).fillRect(QRect(bar.x, bar.top, bar.width, bar.height),
+                                            QColor::fromRgba(barcode->bar));
             out.push_back(picture);
         }
     }
@@ -123,8 +128,8 @@ std::vector<QImage> pictures(const Page& page) {
 
 std::multimap<QString, QRectF> pdfWords(const QString& pdf, int page) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                          QString::number(page), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                          QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
     p.waitForFinished(60000);
     std::multimap<QString, QRectF> words;
     static const QRegularExpression word(
@@ -132,7 +137,8 @@ std::multimap<QString, QRectF> pdfWords(const QString& pdf, int page) {
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     for (auto it = word.globalMatch(out); it.hasNext();) {
         const auto m = it.next();
-        const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble()), to(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble()),
+            to(m.captured(3).toDouble(), m.captured(4).toDouble());
         words.emplace(m.captured(5), QRectF(from * kUnitsPerPoint, to * kUnitsPerPoint));
     }
     return words;

@@ -24,40 +24,23 @@ struct Expected {
 constexpr auto kLeft = TextAlignment::Left, kRight = TextAlignment::Right, kCentre = TextAlignment::Center;
 
 const Expected kFlowStub[] = {
-    {u"25/12/2024", 56.06, 7.61, 15.05, kLeft},
-    {u"REM/OP", 0.83, 0.50, 10.58, kLeft},
-    {u" / ", 28.11, 0.66, 2.65, kLeft},
-    {u"12-SETOR", 7.61, 22.16, 8.27, kLeft},
-    {u"38", 75.41, 5.95, 15.88, kLeft},
-    {u"004521", 10.91, 0.66, 16.70, kRight},
-    {u"07", 31.42, 0.66, 5.13, kLeft},
-    {u"TALÃO", 44.65, 0.50, 9.59, kLeft},
-    {u"0015230", 54.74, 0.50, 13.06, kLeft},
-    {u"(3)", 84.45, 0.44, 5.29, kRight},
-    {u"Modelo/Cor", 3.14, 26.79, 12.90, kLeft},
-    {u"1234 / 5-AZUL", 16.76, 26.90, 51.15, kLeft},
-    {u"Tam.", 69.62, 5.95, 6.12, kLeft},
-    {u"UP", 3.14, 22.32, 3.64, kLeft},
-    {u"152300012", 0.99, 18.52, 5.62, kLeft},
-    {u"SKU1", 70.78, 26.46, 21.61, kLeft},
-    {u"12,5", 74.97, 15.88, 15.43, kLeft},
-    {u"Qtd.", 69.62, 15.88, 4.80, kLeft},
-    {u"SKU", 70.94, 23.48, 4.30, kLeft},
-    {u"2", 59.53, 22.05, 8.16, kCentre},
-    {u"Observação", 0.83, 4.30, 13.73, kLeft},
-    {u"Dt.Prev:", 39.52, 18.69, 7.11, kLeft},
-    {u"25/12/2024", 46.96, 18.69, 25.14, kLeft},
-    {u"Conj./Peça", 58.37, 18.52, 9.76, kLeft},
-    {u"Dt.Prev:", 48.62, 7.61, 7.11, kLeft},
-    {u"FÁBRICA AÇORES", 0.66, 7.61, 23.48, kLeft},
+    {u"25/12/2024", 56.06, 7.61, 15.05, kLeft},  {u"REM/OP", 0.83, 0.50, 10.58, kLeft},
+    {u" / ", 28.11, 0.66, 2.65, kLeft},          {u"12-SETOR", 7.61, 22.16, 8.27, kLeft},
+    {u"38", 75.41, 5.95, 15.88, kLeft},          {u"004521", 10.91, 0.66, 16.70, kRight},
+    {u"07", 31.42, 0.66, 5.13, kLeft},           {u"TALÃO", 44.65, 0.50, 9.59, kLeft},
+    {u"0015230", 54.74, 0.50, 13.06, kLeft},     {u"(3)", 84.45, 0.44, 5.29, kRight},
+    {u"Modelo/Cor", 3.14, 26.79, 12.90, kLeft},  {u"1234 / 5-AZUL", 16.76, 26.90, 51.15, kLeft},
+    {u"Tam.", 69.62, 5.95, 6.12, kLeft},         {u"UP", 3.14, 22.32, 3.64, kLeft},
+    {u"152300012", 0.99, 18.52, 5.62, kLeft},    {u"SKU1", 70.78, 26.46, 21.61, kLeft},
+    {u"12,5", 74.97, 15.88, 15.43, kLeft},       {u"Qtd.", 69.62, 15.88, 4.80, kLeft},
+    {u"SKU", 70.94, 23.48, 4.30, kLeft},         {u"2", 59.53, 22.05, 8.16, kCentre},
+    {u"Observação", 0.83, 4.30, 13.73, kLeft},   {u"Dt.Prev:", 39.52, 18.69, 7.11, kLeft},
+    {u"25/12/2024", 46.96, 18.69, 25.14, kLeft}, {u"Conj./Peça", 58.37, 18.52, 9.76, kLeft},
+    {u"Dt.Prev:", 48.62, 7.61, 7.11, kLeft},     {u"FÁBRICA AÇORES", 0.66, 7.61, 23.48, kLeft},
 };
 const Expected kCentredHeader[] = {
-    {u" / ", 98.89, 0.17, 3.47, kLeft},
-    {u"07", 101.86, 0.22, 7.72, kLeft},
-    {u"004521", 83.34, 0.22, 15.65, kRight},
-    {u"1234", 127.33, 0.17, 12.40, kLeft},
-    {u"OP", 49.44, 0.99, 4.30, kLeft},
-    {u"MOD.", 119.06, 0.99, 7.61, kLeft},
+    {u" / ", 98.89, 0.17, 3.47, kLeft},    {u"07", 101.86, 0.22, 7.72, kLeft}, {u"004521", 83.34, 0.22, 15.65, kRight},
+    {u"1234", 127.33, 0.17, 12.40, kLeft}, {u"OP", 49.44, 0.99, 4.30, kLeft},  {u"MOD.", 119.06, 0.99, 7.61, kLeft},
 };
 const Expected kCentredStub[] = {
     {u"25/12/2024", 103.19, 8.76, 15.05, kLeft},
@@ -87,30 +70,18 @@ const Expected kCentredStub[] = {
     {u"FÁBRICA AÇORES", 50.44, 8.76, 23.48, kLeft},
 };
 const Expected kColumnStub[] = {
-    {u"25/12/2024", 55.56, 8.10, 15.05, kLeft},
-    {u"REM/OP", 1.49, 0.33, 10.58, kLeft},
-    {u" / ", 21.33, 0.33, 2.65, kLeft},
-    {u"12-SETOR", 6.78, 22.16, 8.27, kLeft},
-    {u"38", 74.74, 5.95, 15.88, kLeft},
-    {u"004521", 13.23, 0.50, 8.76, kRight},
-    {u"07", 23.81, 0.50, 5.13, kLeft},
-    {u"TALÃO", 44.48, 0.33, 9.59, kLeft},
-    {u"0015230", 54.46, 0.44, 13.01, kLeft},
-    {u"(3)", 83.78, 1.10, 5.29, kRight},
-    {u"Modelo/Cor", 2.65, 26.79, 12.90, kLeft},
-    {u"1234 / 5-AZUL", 16.04, 26.79, 49.94, kLeft},
-    {u"Tam.", 68.96, 6.12, 6.12, kLeft},
-    {u"UP", 2.65, 22.32, 3.64, kLeft},
-    {u"152300012", 1.82, 18.52, 5.62, kLeft},
-    {u"12,5", 74.74, 15.21, 15.43, kLeft},
-    {u"SKU", 70.11, 23.48, 4.30, kLeft},
-    {u"2", 58.87, 22.05, 8.16, kCentre},
-    {u"SKU1", 74.91, 22.65, 4.80, kLeft},
-    {u"LOJA", 83.67, 26.79, 8.76, kRight},
-    {u"Observação", 1.49, 4.30, 13.73, kLeft},
-    {u"Conj./Peça", 57.88, 18.52, 9.76, kLeft},
-    {u"Qtd.", 68.96, 15.88, 4.80, kLeft},
-    {u"FÁBRICA AÇORES", 1.49, 8.10, 23.48, kLeft},
+    {u"25/12/2024", 55.56, 8.10, 15.05, kLeft}, {u"REM/OP", 1.49, 0.33, 10.58, kLeft},
+    {u" / ", 21.33, 0.33, 2.65, kLeft},         {u"12-SETOR", 6.78, 22.16, 8.27, kLeft},
+    {u"38", 74.74, 5.95, 15.88, kLeft},         {u"004521", 13.23, 0.50, 8.76, kRight},
+    {u"07", 23.81, 0.50, 5.13, kLeft},          {u"TALÃO", 44.48, 0.33, 9.59, kLeft},
+    {u"0015230", 54.46, 0.44, 13.01, kLeft},    {u"(3)", 83.78, 1.10, 5.29, kRight},
+    {u"Modelo/Cor", 2.65, 26.79, 12.90, kLeft}, {u"1234 / 5-AZUL", 16.04, 26.79, 49.94, kLeft},
+    {u"Tam.", 68.96, 6.12, 6.12, kLeft},        {u"UP", 2.65, 22.32, 3.64, kLeft},
+    {u"152300012", 1.82, 18.52, 5.62, kLeft},   {u"12,5", 74.74, 15.21, 15.43, kLeft},
+    {u"SKU", 70.11, 23.48, 4.30, kLeft},        {u"2", 58.87, 22.05, 8.16, kCentre},
+    {u"SKU1", 74.91, 22.65, 4.80, kLeft},       {u"LOJA", 83.67, 26.79, 8.76, kRight},
+    {u"Observação", 1.49, 4.30, 13.73, kLeft},  {u"Conj./Peça", 57.88, 18.52, 9.76, kLeft},
+    {u"Qtd.", 68.96, 15.88, 4.80, kLeft},       {u"FÁBRICA AÇORES", 1.49, 8.10, 23.48, kLeft},
     {u"Dt.Prev:", 48.12, 8.10, 7.11, kLeft},
 };
 
@@ -179,7 +150,8 @@ TEST(TicketLayouts, TextItemsOfAStubStandAtTheirTabulatedPlaces) {
     f.setTickets({kStub});
     const Document doc = f.generate(f.reports.centred.Qr3);
     for (const Expected& e : kCentredHeader)
-        EXPECT_NE(placedRun(doc.pages[0], e, {100, 50}), nullptr) << "header: " << QString::fromUtf16(e.text).toStdString();
+        EXPECT_NE(placedRun(doc.pages[0], e, {100, 50}), nullptr)
+            << "header: " << QString::fromUtf16(e.text).toStdString();
 }
 
 TEST(TicketLayouts, NumbersPrintWithTheirMasksAndTheRemarkCaptions) {
@@ -209,7 +181,9 @@ std::vector<int> greyBoxes(const Page& page) {
 TEST(TicketLayouts, OnlyPiecesOfASetShowTheSetCaptionAndNumberTheGreyBoxAlways) {
     for (const LayoutCase& c : kLayouts) {
         auto f = fixtureFor(c);
-        f->setTickets({{.controle = 1, .pecaConjunto = 0}, {.controle = 2, .pecaConjunto = 3}, {.controle = 3, .pecaConjunto = 0}});
+        f->setTickets({{.controle = 1, .pecaConjunto = 0},
+                       {.controle = 2, .pecaConjunto = 3},
+                       {.controle = 3, .pecaConjunto = 0}});
         const Document doc = f->generate(c.report(*f));
         int captions = 0, numbers = 0, greys = 0;
         for (const Page& page : doc.pages) {
@@ -243,7 +217,8 @@ TEST(TicketLayouts, ExportedPdfKeepsTheTextsWhereThePageModelHasThem) {
             bool found = false;
             auto [from, to] = words.equal_range(text);
             for (auto it = from; it != to; ++it)
-                found = found || (std::abs(it->second.x() - run->x) <= kTolerance && std::abs(it->second.y() - (c.stubOrigin.y() + e.top * 10)) <= kTolerance);
+                found = found || (std::abs(it->second.x() - run->x) <= kTolerance &&
+                                  std::abs(it->second.y() - (c.stubOrigin.y() + e.top * 10)) <= kTolerance);
             EXPECT_TRUE(found) << c.name << ": " << text.toStdString() << " not at its place in the PDF";
         }
     }

@@ -69,7 +69,8 @@ double advance(const QFont& font, double points, const QString& text) {
 
 const TextRun& onlyRun(const Page& page, const QString& text, const char* layout) {
     const auto runs = textRuns(page, text);
-    if (runs.size() != 1) throw std::runtime_error(std::string(layout) + ": " + text.toStdString() + " is not printed once, whole");
+    if (runs.size() != 1)
+        throw std::runtime_error(std::string(layout) + ": " + text.toStdString() + " is not printed once, whole");
     return *runs.front();
 }
 
@@ -114,7 +115,8 @@ TEST(TicketLayoutTexts, TheLongestColourAndCustomerPrintWholeWithoutTouching) {
         EXPECT_GE(pointsOf(doc, colour), kSmallestPoints) << layout.name;
         // Its caption on the same line fits and keeps its size.
         EXPECT_EQ(pointsOf(doc, onlyRun(page, QStringLiteral("Modelo/Cor"), layout.name)), 8) << layout.name;
-        EXPECT_LT(drawnInk(doc, onlyRun(page, QStringLiteral("Modelo/Cor"), layout.name)).right(), colourInk.left()) << layout.name;
+        EXPECT_LT(drawnInk(doc, onlyRun(page, QStringLiteral("Modelo/Cor"), layout.name)).right(), colourInk.left())
+            << layout.name;
         if (!layout.printsCustomer) {
             // The flow layout's colour has a box of its own; it prints whole inside it.
             EXPECT_LT(pointsOf(doc, colour), 9) << layout.name;
@@ -123,7 +125,8 @@ TEST(TicketLayoutTexts, TheLongestColourAndCustomerPrintWholeWithoutTouching) {
         }
         const TextRun& customer = onlyRun(page, kLongCustomer, layout.name);
         const QRectF customerInk = drawnInk(doc, customer);
-        EXPECT_GT(customerInk.left() - colourInk.right(), 5) << layout.name << ": less than half a millimetre of white between colour and customer";
+        EXPECT_GT(customerInk.left() - colourInk.right(), 5)
+            << layout.name << ": less than half a millimetre of white between colour and customer";
         EXPECT_TRUE(pointsOf(doc, colour) < 9 || pointsOf(doc, customer) < 8) << layout.name;
     }
 }
@@ -146,7 +149,8 @@ TEST(TicketLayoutTexts, ThePdfShowsTheLongValuesWhole) {
         ASSERT_EQ(words.count(QStringLiteral("ESCUR")), 1u) << layout.name;
         if (!layout.printsCustomer) continue;
         ASSERT_EQ(words.count(QStringLiteral("CALÇADOS")), 1u) << layout.name;
-        EXPECT_LT(words.find(QStringLiteral("ESCUR"))->second.right(), words.find(QStringLiteral("CALÇADOS"))->second.left())
+        EXPECT_LT(words.find(QStringLiteral("ESCUR"))->second.right(),
+                  words.find(QStringLiteral("CALÇADOS"))->second.left())
             << layout.name << ": the colour runs into the customer";
     }
 }

@@ -53,9 +53,13 @@ struct Reading {
 // The default symbology is decoded from every raster but the bi-level 300-dpi one, which
 // is measured; the others, to keep the test quick, are decoded at 300 dpi in grey and
 // measured at 600 dpi.
-const Symbology kSymbologies[] = {{0, "Interleaved 2 of 5", kPaired}, {6, "Code 128 B", kBar1}, {7, "Code 128 C", kPaired},
-                                  {3, "Code 39", kBar1},              {8, "Code 93", kBar1}};
-const Reading kEveryReading[] = {{kPoppler300, true}, {kPoppler300BiLevel, false}, {kPoppler600BiLevel, true}, {kGhostscript203, true}};
+const Symbology kSymbologies[] = {{0, "Interleaved 2 of 5", kPaired},
+                                  {6, "Code 128 B", kBar1},
+                                  {7, "Code 128 C", kPaired},
+                                  {3, "Code 39", kBar1},
+                                  {8, "Code 93", kBar1}};
+const Reading kEveryReading[] = {
+    {kPoppler300, true}, {kPoppler300BiLevel, false}, {kPoppler600BiLevel, true}, {kGhostscript203, true}};
 const Reading kTwoReadings[] = {{kPoppler300, true}, {kPoppler600BiLevel, false}};
 
 struct Layout {
@@ -93,7 +97,8 @@ public:
             ASSERT_FALSE(page.isNull()) << pages[p].toStdString();
             if (reading.decoded) decoded << decodePage(pages[p]);
             for (const BarcodeRun* barcode : barcodeRuns(document_.pages[p])) {
-                EXPECT_EQ(quietZoneFault(page, *barcode, raster.dpi).toStdString(), "") << what << ", " << raster.name << ", page " << p + 1;
+                EXPECT_EQ(quietZoneFault(page, *barcode, raster.dpi).toStdString(), "")
+                    << what << ", " << raster.name << ", page " << p + 1;
                 if (raster.tool == Rasteriser::PopplerBiLevel) {
                     EXPECT_EQ(barWidthFault(page, *barcode, raster.dpi, moduleDots(raster.dpi)).toStdString(), "")
                         << what << ", " << raster.name << ", page " << p + 1;
@@ -124,7 +129,8 @@ TEST(WholePageScan, EveryBarcodeOfEveryLayoutReadsFromTheWholePage) {
             if (layout.flow) expected += kFlowTexts;  // always Interleaved 2 of 5, both halves of each row
             PageScan scan(doc);
             const std::string what = std::string(layout.name) + ", " + symbology.name;
-            const std::span<const Reading> readings = symbology.entry == 0 ? std::span<const Reading>(kEveryReading) : std::span<const Reading>(kTwoReadings);
+            const std::span<const Reading> readings =
+                symbology.entry == 0 ? std::span<const Reading>(kEveryReading) : std::span<const Reading>(kTwoReadings);
             for (const Reading& reading : readings) scan.check(reading, expected, what);
         }
     }
@@ -175,8 +181,10 @@ TEST(WholePageScan, TheDemoBatchsFlowPagesReadWholeAt300Dpi) {
     QStringList flows;
     for (qsizetype p = 0; p < pages.size(); ++p) {
         QStringList codes;
-        const QString text = runProgram(QStringLiteral("pdftotext"), {"-f", QString::number(p + 1), "-l", QString::number(p + 1), pdf, "-"});
-        for (const auto& m : QRegularExpression(QStringLiteral(R"(Flx\.(\d{4}))")).globalMatch(text)) codes << m.captured(1);
+        const QString text = runProgram(QStringLiteral("pdftotext"),
+                                        {"-f", QString::number(p + 1), "-l", QString::number(p + 1), pdf, "-"});
+        for (const auto& m : QRegularExpression(QStringLiteral(R"(Flx\.(\d{4}))")).globalMatch(text))
+            codes << m.captured(1);
         for (const QString& decoded : decodePage(pages[p])) {
             if (stubs.removeOne(decoded)) continue;
             EXPECT_EQ(decoded.size(), 12) << decoded.toStdString() << " on page " << p + 1;

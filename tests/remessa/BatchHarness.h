@@ -35,8 +35,9 @@ struct BatchHarness {
     QStringList walk() {
         QStringList out;
         for (q.IBRemessa_Oc.first(); !q.IBRemessa_Oc.eof(); q.IBRemessa_Oc.next()) {
-            QString line = QStringLiteral("%1/%2:").arg(q.IBRemessa_Oc.fieldByName(u"REMESSA_ACUMULADO_CONTROLE").displayText(),
-                                                         q.IBRemessa_Oc.fieldByName(u"MODELO_CODIGO").asString());
+            QString line =
+                QStringLiteral("%1/%2:").arg(q.IBRemessa_Oc.fieldByName(u"REMESSA_ACUMULADO_CONTROLE").displayText(),
+                                             q.IBRemessa_Oc.fieldByName(u"MODELO_CODIGO").asString());
             for (q.IbRemessa_Oc_Cor.first(); !q.IbRemessa_Oc_Cor.eof(); q.IbRemessa_Oc_Cor.next()) {
                 line += u' ' + q.IbRemessa_Oc_Cor.fieldByName(u"CONTROLE").asString() + u'(' +
                         rowsOf(q.IBRemessa_Setor, {"SETOR_ID"}).join(u',') + u')';

@@ -27,7 +27,8 @@ TEST(DelayProxy, RelaysWholeCountsRoundTripsAndKeepsItsBounds) {
     test::BatchHarness direct(server.connectionString(db.path()));
     direct.openBatch(1234);
 
-    test::DelayProxy proxy(server.port(), {.roundTrip = 2ms, .bitsPerSecond = 20e6, .maxConnections = 1, .lifetime = 60s});
+    test::DelayProxy proxy(server.port(),
+                           {.roundTrip = 2ms, .bitsPerSecond = 20e6, .maxConnections = 1, .lifetime = 60s});
     ASSERT_TRUE(proxy.running());
     {
         test::BatchHarness delayed(through(proxy, db.path()));

@@ -60,7 +60,8 @@ Counts walkCounts(test::BatchHarness& h) {
 }
 
 TEST(DemoDatabases, LargeBatchHasTheRequestedShape) {
-    const QString path = QString::fromUtf8(test::kBinaryDir) + QStringLiteral("/testdb/large-%1.fdb").arg(QCoreApplication::applicationPid());
+    const QString path = QString::fromUtf8(test::kBinaryDir) +
+                         QStringLiteral("/testdb/large-%1.fdb").arg(QCoreApplication::applicationPid());
     runScript("scripts/make-large-db.sh", {path, "3", "7", "5", "4"});
     {
         test::BatchHarness h(path);
@@ -87,7 +88,8 @@ TEST(DemoDatabases, LargeBatchHasTheRequestedShape) {
 }
 
 TEST(DemoDatabases, DemoBatchIsRealistic) {
-    const QString path = QString::fromUtf8(test::kBinaryDir) + QStringLiteral("/testdb/demo-%1.fdb").arg(QCoreApplication::applicationPid());
+    const QString path = QString::fromUtf8(test::kBinaryDir) +
+                         QStringLiteral("/testdb/demo-%1.fdb").arg(QCoreApplication::applicationPid());
     QFile::remove(path);
     runScript("scripts/make-demo-db.sh", {path});
     QFile batchFile(test::sourcePath("db/demo-batch.txt"));

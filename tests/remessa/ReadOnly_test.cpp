@@ -34,14 +34,17 @@ TEST(ReadOnly, ReaderUserWalksTheBatchInAReadOnlyNoWaitTransaction) {
                             "12/30: 10004(10)",
                             "100/10: 10005(90) 10006(10)",
                         }));
-    EXPECT_EQ(test::currentTransactionFlags(h.dm.IBT), "user=LEITOR role=NONE isolation=read-committed "
-                                                       "record-version=yes wait=no read-only=yes");
+    EXPECT_EQ(test::currentTransactionFlags(h.dm.IBT),
+              "user=LEITOR role=NONE isolation=read-committed "
+              "record-version=yes wait=no read-only=yes");
 
     // The procedure and the function run too.
     Query routines(QStringLiteral("routines"), h.dm.IBT);
-    routines.setSql("select count(*) n, max(fn_elipse('abcdefgh', 5)) e "
-                    "from SPU_MODELO_COR_TAMANHO_FLUXO(10, 1, 0, 0)");
-    routines.declareFields({{.name = "N", .type = FieldType::Integer}, {.name = "E", .type = FieldType::Text, .size = 20}});
+    routines.setSql(
+        "select count(*) n, max(fn_elipse('abcdefgh', 5)) e "
+        "from SPU_MODELO_COR_TAMANHO_FLUXO(10, 1, 0, 0)");
+    routines.declareFields(
+        {{.name = "N", .type = FieldType::Integer}, {.name = "E", .type = FieldType::Text, .size = 20}});
     routines.open();
     EXPECT_EQ(routines.fieldByName(u"E").asString(), "ab...");
 
@@ -64,10 +67,12 @@ TEST(ReadOnly, ProgramTransactionRefusesWritesEvenToTheAdministrator) {
     test::TestDatabase db(QStringLiteral("readonly-admin"), {QStringLiteral("tests/remessa/fixtures/batch.sql")});
     test::BatchHarness h(server.connectionString(db.path()));
     h.openBatch(1234);
-    EXPECT_EQ(test::currentTransactionFlags(h.dm.IBT), "user=SYSDBA role=RDB$ADMIN isolation=read-committed "
-                                                       "record-version=yes wait=no read-only=yes");
-    for (const char* sql : {"insert into TbSetor (Codigo, Descricao) values (31, 'X')",
-                            "update TbRemessa set Observacao = 'x' where Numero = 1234", "delete from TbRemessa_Setor"}) {
+    EXPECT_EQ(test::currentTransactionFlags(h.dm.IBT),
+              "user=SYSDBA role=RDB$ADMIN isolation=read-committed "
+              "record-version=yes wait=no read-only=yes");
+    for (const char* sql :
+         {"insert into TbSetor (Codigo, Descricao) values (31, 'X')",
+          "update TbRemessa set Observacao = 'x' where Numero = 1234", "delete from TbRemessa_Setor"}) {
         SCOPED_TRACE(sql);
         Query write(QStringLiteral("write"), h.dm.IBT);
         write.setSql(QString::fromLatin1(sql));

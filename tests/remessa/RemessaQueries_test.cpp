@@ -73,16 +73,15 @@ TEST_F(RemessaQueriesTest, BatchOrderNumbersFromTheStatementAndFromTheProgram) {
     QStringList seen;
     for (q.IBRemessa_Oc.first(); !q.IBRemessa_Oc.eof(); q.IBRemessa_Oc.next()) {
         // SETOR_ID: 0 when the statement's batch-order number finds the sector-0 consumption row.
-        QString line = q.IBRemessa_Oc.fieldByName(u"Oc").asString() + u'|' +
-                       (q.IBRemessa_Oc.fieldByName(u"SETOR_ID").isNull() ? QStringLiteral("null")
-                                                                         : q.IBRemessa_Oc.fieldByName(u"SETOR_ID").asString());
+        QString line =
+            q.IBRemessa_Oc.fieldByName(u"Oc").asString() + u'|' +
+            (q.IBRemessa_Oc.fieldByName(u"SETOR_ID").isNull() ? QStringLiteral("null")
+                                                              : q.IBRemessa_Oc.fieldByName(u"SETOR_ID").asString());
         line += u'|' + rowsOf(q.IBRemessa_Empenho, {"REMESSA", "CONSUMO_KG", "Grade"}).join(u';');
         seen << line;
     }
     EXPECT_EQ(seen, (QStringList{
-                        "001234-07|0|123407|3,75|34",
-                        "001234-07|0|123407|3,75|34",
-                        "001234-12|null|123412|4|",
+                        "001234-07|0|123407|3,75|34", "001234-07|0|123407|3,75|34", "001234-12|null|123412|4|",
                         "001234-10|0|1234100|7|33",  // order 100: the key keeps 9 characters
                     }));
 }
@@ -154,9 +153,9 @@ TEST_F(RemessaQueriesTest, CalculatedFieldsOfTheBatchQueries) {
         int row;
         QStringList lots;  // CONTROLE|Tamanho_Descricao|Situacao_Descricao
     } cases[] = {
-        {0, {"10001|33|Em Aberto", "10002||Encerrado"}},         // quantity 0: no label
-        {1, {QString::fromUtf8("10003|12345|Em Produção")}},      // label cut to 5
-        {2, {"10004|Falha|"}},                                     // grid missing; status 4 empty
+        {0, {"10001|33|Em Aberto", "10002||Encerrado"}},              // quantity 0: no label
+        {1, {QString::fromUtf8("10003|12345|Em Produção")}},          // label cut to 5
+        {2, {"10004|Falha|"}},                                        // grid missing; status 4 empty
         {3, {QString::fromUtf8("10005|35|Concluído"), "10006|33|"}},  // status 5 empty
     };
     for (const auto& c : cases) {

@@ -99,8 +99,10 @@ TEST(ServerFaults, MissingAndDamagedDatabaseFiles) {
         {"no file", {}, false, isc_io_error, "I/O error during \"open\" operation for file"},
         {"empty file", {}, true, isc_io_error, "I/O error during \"read\" operation for file"},
         {"random bytes", noise, true, isc_bad_db_format, "is not a valid database"},
-        {"first 4 KiB of a database", image.left(4096), true, isc_io_error, "I/O error during \"read\" operation for file"},
-        {"database cut in half", image.left(image.size() / 2), true, isc_io_error, "I/O error during \"read\" operation"},
+        {"first 4 KiB of a database", image.left(4096), true, isc_io_error,
+         "I/O error during \"read\" operation for file"},
+        {"database cut in half", image.left(image.size() / 2), true, isc_io_error,
+         "I/O error during \"read\" operation"},
         {"pages after the header scrambled", scrambled, true, 0, ""},  // the engine's verdict varies with the bytes
     };
     int n = 0;
@@ -152,7 +154,8 @@ TEST(ServerFaults, RejectedCredentials) {
             ADD_FAILURE() << "the login was accepted";
         } catch (const IBError& e) {
             EXPECT_EQ(e.code(), isc_login) << e.message().toStdString();
-            EXPECT_TRUE(e.message().startsWith("Your user name and password are not defined")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith("Your user name and password are not defined"))
+                << e.message().toStdString();
         }
         EXPECT_FALSE(dm.IB.connected());
     }

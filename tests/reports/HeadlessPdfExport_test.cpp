@@ -19,8 +19,8 @@ Result run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
     p.waitForFinished(240000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
 class HeadlessPdfExport : public ::testing::Test {
@@ -53,7 +53,8 @@ TEST_F(HeadlessPdfExport, WritesThePagesOfEachLayoutAndSaysHowMany) {
     for (const char* layout : {"fluxo", "centralizado", "colunado"}) {
         const Result r = brovik({"--layout", layout, "--export", pdf, "brovik:128700"});
         ASSERT_EQ(r.status, 0) << layout << "\n" << r.err.toStdString();
-        const auto m = QRegularExpression(QStringLiteral(R"(^30 tickets, 190 stubs, (\d+) pages -> (.*)\n$)")).match(r.out);
+        const auto m =
+            QRegularExpression(QStringLiteral(R"(^30 tickets, 190 stubs, (\d+) pages -> (.*)\n$)")).match(r.out);
         ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();
         EXPECT_EQ(m.captured(2), pdf);
         EXPECT_EQ(pdfPages(pdf), m.captured(1).toInt()) << layout;
@@ -63,12 +64,14 @@ TEST_F(HeadlessPdfExport, WritesThePagesOfEachLayoutAndSaysHowMany) {
 
 TEST_F(HeadlessPdfExport, NamesTheStubsPrintedWithoutABarcode) {
     // EAN-8 takes no nine-digit text: every stub of tickets 48001 and 48002 is named.
-    const Result r = brovik({"--layout", "colunado", "--barcode", "14", "--talao", "48001-48002", "--export", pdf, "128700"});
+    const Result r =
+        brovik({"--layout", "colunado", "--barcode", "14", "--talao", "48001-48002", "--export", pdf, "128700"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("2 tickets, 12 stubs, 1 pages -> "))) << r.out.toStdString();
     const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.size(), 12) << r.err.toStdString();
-    EXPECT_TRUE(lines.value(0).startsWith(QStringLiteral("brovik: ticket 48001, sector 10-CORTE: printed without a barcode (\"480010010\": ")))
+    EXPECT_TRUE(lines.value(0).startsWith(
+        QStringLiteral("brovik: ticket 48001, sector 10-CORTE: printed without a barcode (\"480010010\": ")))
         << lines.value(0).toStdString();
 }
 

@@ -51,13 +51,16 @@ TEST(PageOutput, PdfShowsTheLabelWhereThePageModelPutsIt) {
         ASSERT_TRUE(exportPdf(doc, file, &error)) << error.toStdString();
 
         const QString xml = pdfToTextBbox(file);
-        const auto page = QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"")).match(xml);
+        const auto page =
+            QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"")).match(xml);
         ASSERT_TRUE(page.hasMatch()) << xml.toStdString();
         EXPECT_NEAR(page.captured(1).toDouble(), doc.paperSize.width() * kPointsPerUnit, 1);
         EXPECT_NEAR(page.captured(2).toDouble(), doc.paperSize.height() * kPointsPerUnit, 1);
-        const auto word = QRegularExpression(
-                              QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">TALÃO</word>"))
-                              .match(xml);
+        const auto word =
+            QRegularExpression(
+                QStringLiteral(
+                    "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">TALÃO</word>"))
+                .match(xml);
         ASSERT_TRUE(word.hasMatch()) << xml.toStdString();
         const double tolerance = 2 * kPointsPerUnit;  // 0.2 mm
         EXPECT_NEAR(word.captured(1).toDouble(), run.x * kPointsPerUnit, tolerance);
@@ -119,10 +122,16 @@ TEST(PageOutput, PdfKeepsPicturesLossless) {
     Document doc;
     doc.paperSize = QSizeF(2100, 2970);
     Page page;
-    ImageRun bars{.image = cache.visiblePart(picture, box), .x = 100, .y = 100, .clip = {100, 100, float(box.width()), float(box.height())}};
+    ImageRun bars{.image = cache.visiblePart(picture, box),
+                  .x = 100,
+                  .y = 100,
+                  .clip = {100, 100, float(box.width()), float(box.height())}};
     page.items.emplace_back(bars);
     picture.setPixel(1, 1, qRgb(128, 0, 0));
-    ImageRun dotted{.image = cache.visiblePart(picture, box), .x = 100, .y = 300, .clip = {100, 300, float(box.width()), float(box.height())}};
+    ImageRun dotted{.image = cache.visiblePart(picture, box),
+                    .x = 100,
+                    .y = 300,
+                    .clip = {100, 300, float(box.width()), float(box.height())}};
     page.items.emplace_back(dotted);
     doc.pages.push_back(page);
     QTemporaryDir dir;

@@ -30,7 +30,8 @@ std::vector<std::vector<QPointF>> bandCorners(const Document& doc, float height)
 
 class ReportGeneration : public ::testing::Test {
 protected:
-    TestTable table{QStringLiteral("RxTalao"), {intField(QStringLiteral("Controle")), textField(QStringLiteral("Cor"))}};
+    TestTable table{QStringLiteral("RxTalao"),
+                    {intField(QStringLiteral("Controle")), textField(QStringLiteral("Cor"))}};
     TReport report{QStringLiteral("Qr")};
 
     void SetUp() override {

@@ -18,7 +18,9 @@ BarcodeRun sample(float x = 100) {
     return run;
 }
 
-DotGrid device(int dpi, int gridDpi = 0) { return DotGrid::of(QTransform::fromScale(dpi / 254.0, dpi / 254.0), gridDpi); }
+DotGrid device(int dpi, int gridDpi = 0) {
+    return DotGrid::of(QTransform::fromScale(dpi / 254.0, dpi / 254.0), gridDpi);
+}
 
 TEST(SnappedBars, ModulesAreWholeDotsNearestTheBitmapPixel) {
     struct Case {

@@ -34,7 +34,8 @@ TEST_F(TextLayoutTest, BreakingRules) {
     EXPECT_EQ(lines(QStringLiteral("AAA BBB CCC"), twoWords), (QStringList{"AAA BBB", "CCC"}));
     EXPECT_EQ(lines(QStringLiteral("AAA BBB CCC"), 1000), (QStringList{"AAA BBB CCC"}));
     // A word wider than the item is broken between characters.
-    EXPECT_EQ(lines(QStringLiteral("AAAAAAAA B"), width(QStringLiteral("AAAA")) + 0.5), (QStringList{"AAAA", "AAAA", "B"}));
+    EXPECT_EQ(lines(QStringLiteral("AAAAAAAA B"), width(QStringLiteral("AAAA")) + 0.5),
+              (QStringList{"AAAA", "AAAA", "B"}));
     EXPECT_EQ(lines(QStringLiteral("AB\r\nCD"), 1000), (QStringList{"AB", "CD"}));
 
     format.wrapStyle = WrapStyle::Anywhere;
@@ -71,7 +72,6 @@ TEST_F(TextLayoutTest, AlignmentAutoSizeAndLinesThatFit) {
     EXPECT_NEAR(centred.box.w, w, 0.01);
     EXPECT_NEAR(centred.box.x + centred.box.w / 2, 110, 0.01);
     EXPECT_FALSE(centred.clip);
-
 }
 
 // A text its box cannot show whole prints smaller, in half points: wrapped first, as the
@@ -94,13 +94,32 @@ TEST_F(TextLayoutTest, TextThatDoesNotFitItsBoxPrintsSmallerThenCut) {
     const Case cases[] = {
         {"fits: as before", number, OneLine, 1.05, 1.2, number, {number}, 9},
         {"too wide: smaller and whole", number, OneLine, 0.8, 1.2, number, {number}, kSmaller},
-        {"a wrap text that fits wrapped keeps its size", QStringLiteral("AAA BBB"), Wrap, 1.05, 2.2, QStringLiteral("AAA"),
-         {"AAA", "BBB"}, 9},
-        {"wrapped lines that overflow: smaller", abc, Wrap, 1.05, 2.2, QStringLiteral("AAA"), {"AAA", "BBB", "CCC"}, kSmaller},
+        {"a wrap text that fits wrapped keeps its size",
+         QStringLiteral("AAA BBB"),
+         Wrap,
+         1.05,
+         2.2,
+         QStringLiteral("AAA"),
+         {"AAA", "BBB"},
+         9},
+        {"wrapped lines that overflow: smaller",
+         abc,
+         Wrap,
+         1.05,
+         2.2,
+         QStringLiteral("AAA"),
+         {"AAA", "BBB", "CCC"},
+         kSmaller},
         {"a box lower than one line: smaller", number, OneLine, 2, 0.8, number, {number}, kSmaller},
         {"auto width grows instead", abc, Auto, 0.1, 1.2, abc, {abc}, 9},
-        {"too wide even at 5 pt: cut", QStringLiteral("1234567890"), OneLine, 0.3, 1.2, QStringLiteral("1234567890"),
-         {QStringLiteral("123…")}, kSmallestPoints},
+        {"too wide even at 5 pt: cut",
+         QStringLiteral("1234567890"),
+         OneLine,
+         0.3,
+         1.2,
+         QStringLiteral("1234567890"),
+         {QStringLiteral("123…")},
+         kSmallestPoints},
     };
     for (const Case& c : cases) {
         format.wordWrap = c.sizing == Wrap;
@@ -115,7 +134,8 @@ TEST_F(TextLayoutTest, TextThatDoesNotFitItsBoxPrintsSmallerThenCut) {
         for (const TextRun* run : runs) {
             texts.push_back(run->text);
             EXPECT_EQ(run->font, runs.front()->font) << c.what;
-            EXPECT_LE(run->baseline + fonts.lineHeight(run->font) - fonts.ascent(run->font), box.bottom() + 0.01) << c.what;
+            EXPECT_LE(run->baseline + fonts.lineHeight(run->font) - fonts.ascent(run->font), box.bottom() + 0.01)
+                << c.what;
             if (c.sizing != Auto) {
                 EXPECT_LE(run->x + fonts.width(run->font, run->text), box.right() + 0.01) << c.what;
             }
@@ -193,8 +213,10 @@ TEST_F(BandTextsTest, TheTextThatOutgrewItsBoxGivesWay) {
     };
     const QString customer = QStringLiteral("CALÇADOS MARIA WANDA");
     const Case cases[] = {
-        {"a long remark against a caption that fits", QStringLiteral("REMARK TYPED AT LENGTH, AND SOME"), 1.1, true, false, false},
-        {"both outgrow their boxes: both smaller", QStringLiteral("70001 / 8-VERMELHO ÂMBAR ESCUR"), 0.3, true, true, false},
+        {"a long remark against a caption that fits", QStringLiteral("REMARK TYPED AT LENGTH, AND SOME"), 1.1, true,
+         false, false},
+        {"both outgrow their boxes: both smaller", QStringLiteral("70001 / 8-VERMELHO ÂMBAR ESCUR"), 0.3, true, true,
+         false},
         {"no room even at 5 pt: cut short of the other", QString(60, u'W'), 1.1, true, false, true},
     };
     for (const Case& c : cases) {
@@ -202,7 +224,8 @@ TEST_F(BandTextsTest, TheTextThatOutgrewItsBoxGivesWay) {
         texts.clear();
         const double right = 700;
         place(c.left, TextAlignment::Left, 0, 0, 300);
-        place(customer, TextAlignment::Right, right - width(customer) * c.rightDesignWidth, 0, width(customer) * c.rightDesignWidth);
+        place(customer, TextAlignment::Right, right - width(customer) * c.rightDesignWidth, 0,
+              width(customer) * c.rightDesignWidth);
         texts.separate(page, fonts);
         ASSERT_EQ(runsOf<TextRun>(page).size(), 2u) << c.what;
         EXPECT_EQ(fonts.points(run(0).font) < 9, c.leftShrinks) << c.what;

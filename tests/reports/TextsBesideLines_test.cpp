@@ -84,7 +84,8 @@ TEST_F(TextsBesideLines, StepNamesInTheFlowStripKeepClearOfItsDashDotLine) {
         if (!c.lines.isEmpty()) {
             EXPECT_EQ(lines(), c.lines) << c.name;
         }
-        EXPECT_EQ(lines().join(QString()).remove(u' '), QString::fromUtf8(c.name).remove(u' ')) << c.name << ": nothing cut";
+        EXPECT_EQ(lines().join(QString()).remove(u' '), QString::fromUtf8(c.name).remove(u' '))
+            << c.name << ": nothing cut";
         for (const TextRun* r : runs()) {
             EXPECT_EQ(fonts.points(r->font), 5) << c.name;
             EXPECT_GT(ink(*r).left(), dashDot) << c.name << ": " << r->text.toStdString();
@@ -106,8 +107,10 @@ TEST_F(TextsBesideLines, TextsThatClearTheLinesPrintAsDesigned) {
     };
     const QRectF wide(100, 0, 400, 40);
     const Case cases[] = {
-        {"a line through the box that the ink clears", QStringLiteral("ETAPA"), format(9, TextAlignment::Center, false), wide, 150},
-        {"a line along the box's edge, the text filling the box", QStringLiteral("COLEÇÃO"), format(9, TextAlignment::Left, false),
+        {"a line through the box that the ink clears", QStringLiteral("ETAPA"), format(9, TextAlignment::Center, false),
+         wide, 150},
+        {"a line along the box's edge, the text filling the box", QStringLiteral("COLEÇÃO"),
+         format(9, TextAlignment::Left, false),
          QRectF(100, 0, fonts.width(format(9, TextAlignment::Left, false).font, QStringLiteral("COLEÇÃO")), 40), 0},
         {"a line along the edge of a box whose word is broken to fit", QStringLiteral("ACABAMENTO"),
          format(5, TextAlignment::Center, true), QRectF(479.6, 1.7, 102.5, 147.2), 479.6},

@@ -46,8 +46,8 @@ struct Direction {
 };
 
 struct Pair {
-    Direction up;    // client to server
-    Direction down;  // server to client
+    Direction up;          // client to server
+    Direction down;        // server to client
     bool answered = true;  // the server spoke since the client last did
     bool broken = false;
 
@@ -115,7 +115,8 @@ void DelayProxy::serve() {
         const Clock::time_point start = std::max(now, d.linkFree);
         Clock::duration onWire{};
         if (link_.bitsPerSecond > 0)
-            onWire = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(n * 8.0 / link_.bitsPerSecond));
+            onWire = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(n * 8.0 / link_.bitsPerSecond));
         d.linkFree = start + onWire;
         d.queue.push_back({d.linkFree + oneWay, std::vector<char>(buffer, buffer + n)});
         if (fromClient) {
@@ -156,7 +157,8 @@ void DelayProxy::serve() {
                 if (d->ready(now)) fds.push_back({d->to, POLLOUT, 0});
                 else if (!d->queue.empty()) wake = std::min(wake, d->queue.front().due);
             }
-        const auto wait = std::max<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(wake - now).count(), 0);
+        const auto wait =
+            std::max<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(wake - now).count(), 0);
         const timespec timeout{static_cast<time_t>(wait / 1000000000), static_cast<long>(wait % 1000000000)};
         if (::ppoll(fds.data(), fds.size(), &timeout, nullptr) < 0 && errno != EINTR) break;
         if (fds[0].revents) break;

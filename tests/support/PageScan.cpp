@@ -72,7 +72,9 @@ QStringList rasterise(const QString& pdf, const RasterSpec& raster, const QStrin
     QDir().mkpath(dir);
     switch (raster.tool) {
     case Rasteriser::PopplerGrey: runTool(QStringLiteral("pdftoppm"), {"-r", dpi, "-gray", "-png", pdf, prefix}); break;
-    case Rasteriser::PopplerBiLevel: runTool(QStringLiteral("pdftoppm"), {"-r", dpi, "-mono", "-png", pdf, prefix}); break;
+    case Rasteriser::PopplerBiLevel:
+        runTool(QStringLiteral("pdftoppm"), {"-r", dpi, "-mono", "-png", pdf, prefix});
+        break;
     case Rasteriser::GhostscriptBiLevel:
         runTool(QStringLiteral("gs"), {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pngmono", "-r" + dpi,
                                        "-sOutputFile=" + prefix + "-%d.png", pdf});
@@ -105,9 +107,11 @@ QString quietZoneFault(const QImage& page, const BarcodeRun& barcode, int dpi) {
         if (!bars) return where(barcode, y) + QStringLiteral(": no bar");
         const int from = std::max(0, bars->first - quiet), to = std::min(page.width() - 1, bars->second + quiet);
         for (int x = from; x < bars->first; ++x)
-            if (dark(page, x, y)) return where(barcode, y) + QStringLiteral(": ink %1 px before the first bar").arg(bars->first - x);
+            if (dark(page, x, y))
+                return where(barcode, y) + QStringLiteral(": ink %1 px before the first bar").arg(bars->first - x);
         for (int x = bars->second + 1; x <= to; ++x)
-            if (dark(page, x, y)) return where(barcode, y) + QStringLiteral(": ink %1 px after the last bar").arg(x - bars->second);
+            if (dark(page, x, y))
+                return where(barcode, y) + QStringLiteral(": ink %1 px after the last bar").arg(x - bars->second);
     }
     return {};
 }
@@ -122,10 +126,12 @@ QString barWidthFault(const QImage& page, const BarcodeRun& barcode, int dpi, in
         if (!first) first = runs;
         QStringList widths;
         for (int w : runs) widths << QString::number(w);
-        if (runs != *first) return where(barcode, y) + QStringLiteral(": differs from the row above: ") + widths.join(u' ');
+        if (runs != *first)
+            return where(barcode, y) + QStringLiteral(": differs from the row above: ") + widths.join(u' ');
         if (std::any_of(runs.begin(), runs.end(), [&](int w) { return w % moduleDots != 0; }) ||
             *std::min_element(runs.begin(), runs.end()) != moduleDots)
-            return where(barcode, y) + QStringLiteral(": widths %1 for a module of %2 dots").arg(widths.join(u' ')).arg(moduleDots);
+            return where(barcode, y) +
+                   QStringLiteral(": widths %1 for a module of %2 dots").arg(widths.join(u' ')).arg(moduleDots);
     }
     return {};
 }

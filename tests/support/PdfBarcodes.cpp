@@ -20,7 +20,8 @@ QString output(const QString& program, const QStringList& args) {
 }  // namespace
 
 int pdfPageCount(const QString& pdf) {
-    const auto m = QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(output(QStringLiteral("pdfinfo"), {pdf}));
+    const auto m =
+        QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(output(QStringLiteral("pdfinfo"), {pdf}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -32,8 +33,8 @@ std::vector<QStringList> decodePdfPages(const QString& pdf, int first, int last,
         const QString prefix = dir.filePath(QStringLiteral("p%1").arg(page));
         output(QStringLiteral("pdftoppm"), {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", "-f",
                                             QString::number(page), "-l", QString::number(page), pdf, prefix});
-        QStringList codes =
-            output(QStringLiteral("zbarimg"), {"-q", "--raw", prefix + ".png"}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList codes = output(QStringLiteral("zbarimg"), {"-q", "--raw", prefix + ".png"})
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         std::sort(codes.begin(), codes.end());
         pages.push_back(codes);
     }

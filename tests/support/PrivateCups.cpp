@@ -18,7 +18,8 @@ const QString kPdfDriver = QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PD
 
 void writeFile(const QString& path, const QString& text) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("cannot write " + path.toStdString());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + path.toStdString());
     f.write(text.toUtf8());
 }
 
@@ -28,9 +29,11 @@ QString driverAt(int dotsPerInch, const QString& file) {
     if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the PDF driver");
     const QByteArray dpi = QByteArray::number(dotsPerInch) + "dpi";
     QByteArray ppd = in.readAll();
-    ppd.replace("*DefaultResolution: 600dpi", "*DefaultResolution: " + dpi + "\n*Resolution " + dpi + "/" + dpi + ": \"\"");
+    ppd.replace("*DefaultResolution: 600dpi",
+                "*DefaultResolution: " + dpi + "\n*Resolution " + dpi + "/" + dpi + ": \"\"");
     QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(ppd) != ppd.size()) throw std::runtime_error("cannot write a driver");
+    if (!out.open(QIODevice::WriteOnly) || out.write(ppd) != ppd.size())
+        throw std::runtime_error("cannot write a driver");
     return file;
 }
 
@@ -64,7 +67,8 @@ PrivateCups::~PrivateCups() {
 QString PrivateCups::socket() const { return dir_.filePath(QStringLiteral("cups.sock")); }
 
 void PrivateCups::writeConfiguration() {
-    for (const char* sub : {"spool", "cache", "state", "log", "ppd", "out"}) QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
+    for (const char* sub : {"spool", "cache", "state", "log", "ppd", "out"})
+        QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
     const QString root = dir_.path();
     writeFile(dir_.filePath(QStringLiteral("cupsd.conf")), QStringLiteral(R"(Listen %1
 LogLevel info
@@ -80,7 +84,8 @@ DefaultAuthType None
     Order deny,allow
   </Limit>
 </Policy>
-)").arg(socket()));
+)")
+                                                               .arg(socket()));
     writeFile(dir_.filePath(QStringLiteral("cups-files.conf")), QStringLiteral(R"(FileDevice Yes
 ServerRoot %1
 RequestRoot %1/spool
@@ -91,24 +96,28 @@ ErrorLog %1/log/error_log
 AccessLog %1/log/access_log
 PageLog %1/log/page_log
 Printcap %1/printcap
-)").arg(root));
+)")
+                                                                    .arg(root));
 }
 
 void PrivateCups::start() {
     cupsd_ = std::make_unique<QProcess>();
     cupsd_->setProcessChannelMode(QProcess::MergedChannels);
     cupsd_->start(QStringLiteral("/usr/sbin/cupsd"), {"-f", "-c", dir_.filePath(QStringLiteral("cupsd.conf")), "-s",
-                                                       dir_.filePath(QStringLiteral("cups-files.conf"))});
-    if (!cupsd_->waitForStarted(10000)) throw std::runtime_error("cupsd does not start: " + cupsd_->errorString().toStdString());
+                                                      dir_.filePath(QStringLiteral("cups-files.conf"))});
+    if (!cupsd_->waitForStarted(10000))
+        throw std::runtime_error("cupsd does not start: " + cupsd_->errorString().toStdString());
     qputenv("CUPS_SERVER", socket().toLocal8Bit());
     cupsSetServer(socket().toLocal8Bit().constData());
     const QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired()) {
         if (cupsd_->state() != QProcess::Running) break;
-        if (QFileInfo::exists(socket()) && run(QStringLiteral("lpstat"), {"-r"}).contains(QLatin1String("is running"))) return;
+        if (QFileInfo::exists(socket()) && run(QStringLiteral("lpstat"), {"-r"}).contains(QLatin1String("is running")))
+            return;
         QThread::msleep(100);
     }
-    throw std::runtime_error(("cupsd did not come up:\n" + QString::fromLocal8Bit(cupsd_->readAll()) + errorLog()).toStdString());
+    throw std::runtime_error(
+        ("cupsd did not come up:\n" + QString::fromLocal8Bit(cupsd_->readAll()) + errorLog()).toStdString());
 }
 
 QString PrivateCups::run(const QString& tool, const QStringList& arguments) const {
@@ -124,8 +133,9 @@ QString PrivateCups::run(const QString& tool, const QStringList& arguments) cons
 
 QString PrivateCups::addPdfQueue(const QString& name, int dotsPerInch) {
     const QString printed = dir_.filePath(QStringLiteral("out/%1.pdf").arg(name));
-    const QString driver =
-        dotsPerInch > 0 ? driverAt(dotsPerInch, dir_.filePath(QStringLiteral("ppd/%1-driver.ppd").arg(name))) : kPdfDriver;
+    const QString driver = dotsPerInch > 0
+                               ? driverAt(dotsPerInch, dir_.filePath(QStringLiteral("ppd/%1-driver.ppd").arg(name)))
+                               : kPdfDriver;
     const QString said = run(QStringLiteral("lpadmin"), {"-p", name, "-E", "-v", "file:" + printed, "-P", driver});
     if (!run(QStringLiteral("lpstat"), {"-p", name}).contains(QLatin1String("enabled")))
         throw std::runtime_error(("cannot add the queue " + name + ": " + said).toStdString());
@@ -135,7 +145,9 @@ QString PrivateCups::addPdfQueue(const QString& name, int dotsPerInch) {
 void PrivateCups::disable(const QString& name) { run(QStringLiteral("cupsdisable"), {name}); }
 void PrivateCups::reject(const QString& name) { run(QStringLiteral("cupsreject"), {name}); }
 
-void PrivateCups::forgetPrinted(const QString& name) { QFile::remove(dir_.filePath(QStringLiteral("out/%1.pdf").arg(name))); }
+void PrivateCups::forgetPrinted(const QString& name) {
+    QFile::remove(dir_.filePath(QStringLiteral("out/%1.pdf").arg(name)));
+}
 
 bool PrivateCups::waitUntilPrinted(const QString& name, int timeoutMs) {
     const QString printed = dir_.filePath(QStringLiteral("out/%1.pdf").arg(name));

@@ -53,7 +53,8 @@ ProgramRun runProgram(const QStringList& arguments, int timeoutMs) {
 QString writeAliasIni(const QString& dir, const QByteArray& content) {
     const QString path = QDir(dir).filePath(QStringLiteral("Alias.ini"));
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("cannot write " + path.toStdString());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + path.toStdString());
     f.write(content);
     return path;
 }

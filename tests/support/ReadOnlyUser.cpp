@@ -25,7 +25,8 @@ SET TERM ; ^
 )");
     runIsql(QStringLiteral("CONNECT '%1' USER 'SYSDBA' PASSWORD 'plumtrace';\n"
                            "CREATE OR ALTER USER %2 PASSWORD '%3';\nCOMMIT;\n%4\nCOMMIT;\n")
-                .arg(where, QLatin1String(kReaderUser), QLatin1String(kReaderPassword), grantAll.arg(QLatin1String(kReaderUser))));
+                .arg(where, QLatin1String(kReaderUser), QLatin1String(kReaderPassword),
+                     grantAll.arg(QLatin1String(kReaderUser))));
 }
 
 config::AliasSettings readerSettings(const QString& where) {
@@ -39,9 +40,10 @@ config::AliasSettings readerSettings(const QString& where) {
 
 QString currentTransactionFlags(firebird::Transaction& transaction) {
     remessa::Query q(QStringLiteral("TransactionFlags"), transaction);
-    q.setSql("select trim(current_user) u, trim(coalesce(current_role, '')) r, t.mon$isolation_mode i, "
-             "t.mon$lock_timeout w, t.mon$read_only ro "
-             "from mon$transactions t where t.mon$transaction_id = current_transaction");
+    q.setSql(
+        "select trim(current_user) u, trim(coalesce(current_role, '')) r, t.mon$isolation_mode i, "
+        "t.mon$lock_timeout w, t.mon$read_only ro "
+        "from mon$transactions t where t.mon$transaction_id = current_transaction");
     q.declareFields({{.name = "U", .type = dataset::FieldType::Text, .size = 63},
                      {.name = "R", .type = dataset::FieldType::Text, .size = 63},
                      {.name = "I", .type = dataset::FieldType::Integer},
@@ -54,7 +56,8 @@ QString currentTransactionFlags(firebird::Transaction& transaction) {
     return QStringLiteral("user=%1 role=%2 isolation=%3 record-version=%4 wait=%5 read-only=%6")
         .arg(q.fieldByName(u"U").asString(), q.fieldByName(u"R").asString(),
              QLatin1String(i >= 0 && i < 4 ? kIsolation[i] : "other"), QLatin1String(i == 2 ? "yes" : "no"),
-             w == 0 ? QStringLiteral("no") : QStringLiteral("%1s").arg(w), QLatin1String(q.fieldByName(u"RO").asInteger() ? "yes" : "no"));
+             w == 0 ? QStringLiteral("no") : QStringLiteral("%1s").arg(w),
+             QLatin1String(q.fieldByName(u"RO").asInteger() ? "yes" : "no"));
 }
 
 }  // namespace brovik::test

@@ -28,7 +28,8 @@ void runIsql(const QString& input, const QStringList& extraArgs) {
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     isql.setProcessEnvironment(env);
     isql.start(QStringLiteral("isql-fb"), QStringList{"-q", "-bail", "-ch", "UTF8"} + extraArgs);
-    if (!isql.waitForStarted(10000)) throw std::runtime_error("isql-fb did not start: " + isql.errorString().toStdString());
+    if (!isql.waitForStarted(10000))
+        throw std::runtime_error("isql-fb did not start: " + isql.errorString().toStdString());
     isql.write(input.toUtf8());
     isql.closeWriteChannel();
     isql.waitForFinished(120000);
@@ -49,9 +50,8 @@ QString readScript(const QString& relative) {
 // copied for every test database (creating the schema is most of the cost).
 QString schemaTemplate(const QDir& dir) {
     const QFileInfo schema(sourcePath(QStringLiteral("db/schema.sql")));
-    const QString path = dir.filePath(QStringLiteral("schema-%1-%2.fdb")
-                                          .arg(schema.lastModified().toMSecsSinceEpoch())
-                                          .arg(schema.size()));
+    const QString path = dir.filePath(
+        QStringLiteral("schema-%1-%2.fdb").arg(schema.lastModified().toMSecsSinceEpoch()).arg(schema.size()));
     if (QFile::exists(path)) return path;
     const QString building = dir.filePath(QStringLiteral("building-%1.fdb").arg(QCoreApplication::applicationPid()));
     QFile::remove(building);
@@ -61,7 +61,8 @@ QString schemaTemplate(const QDir& dir) {
     gfix.start(QStringLiteral("gfix"), {"-write", "async", "-user", "SYSDBA", building});
     if (!gfix.waitForFinished(30000) || gfix.exitCode() != 0)
         throw std::runtime_error("gfix failed: " + gfix.readAllStandardError().toStdString());
-    runIsql(QStringLiteral("CONNECT '%1' USER 'SYSDBA';\n%2\nCOMMIT;\n").arg(building, readScript(QStringLiteral("db/schema.sql"))));
+    runIsql(QStringLiteral("CONNECT '%1' USER 'SYSDBA';\n%2\nCOMMIT;\n")
+                .arg(building, readScript(QStringLiteral("db/schema.sql"))));
     // Another process may have finished first; either copy is the same.
     if (!QFile::rename(building, path)) QFile::remove(building);
     return path;
@@ -91,7 +92,8 @@ void TestDatabase::exec(const QString& sql) const {
 
 void TestDatabase::commit(const QStringList& statements) const {
     firebird::Connection connection(QStringLiteral("TestWriter"), {.database = path_});
-    firebird::Transaction transaction(QStringLiteral("TestWriterT"), connection, {"write", "read_committed", "rec_version", "nowait"});
+    firebird::Transaction transaction(QStringLiteral("TestWriterT"), connection,
+                                      {"write", "read_committed", "rec_version", "nowait"});
     for (const QString& sql : statements) {
         remessa::Query q(QStringLiteral("TestWriterQ"), transaction);
         q.setSql(sql);

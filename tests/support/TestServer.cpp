@@ -47,7 +47,8 @@ bool accepts(int port) {
 
 void writeFile(const QString& path, const QString& text) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("cannot write " + path.toStdString());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + path.toStdString());
     f.write(text.toUtf8());
 }
 
@@ -84,11 +85,15 @@ QString TestServer::connectionString(const QString& databasePath) const {
 }
 
 void TestServer::start() {
-    if (!QFile::exists(kServer)) throw std::runtime_error(kServer.toStdString() + " is not installed (package firebird3.0-server)");
+    if (!QFile::exists(kServer))
+        throw std::runtime_error(kServer.toStdString() + " is not installed (package firebird3.0-server)");
     if (!QFile::exists(kSystemSecurityDb)) throw std::runtime_error(kSystemSecurityDb.toStdString() + " is missing");
     port_ = freePort();
     if (port_ == 0) throw std::runtime_error("no free port on loopback");
-    root_ = QStringLiteral("%1/testserver-%2-%3").arg(QString::fromUtf8(kBinaryDir)).arg(QCoreApplication::applicationPid()).arg(port_);
+    root_ = QStringLiteral("%1/testserver-%2-%3")
+                .arg(QString::fromUtf8(kBinaryDir))
+                .arg(QCoreApplication::applicationPid())
+                .arg(port_);
     QDir(root_).removeRecursively();
     QDir().mkpath(root_ + QStringLiteral("/lock"));
     for (const char* item : {"firebird.msg", "plugins", "UDF", "lib", "plugins.conf"})
@@ -143,7 +148,8 @@ void TestServer::launch() {
             throw std::runtime_error("the server ended: " + process_->readAll().toStdString());
         QThread::msleep(100);
     }
-    if (!accepts(port_)) throw std::runtime_error("the server does not accept connections on port " + std::to_string(port_));
+    if (!accepts(port_))
+        throw std::runtime_error("the server does not accept connections on port " + std::to_string(port_));
 }
 
 void TestServer::stop() {

@@ -18,7 +18,8 @@ using namespace brovik::tickets;
 namespace {
 
 test::TestDatabase& badRowsDatabase() {
-    static test::TestDatabase db(QStringLiteral("tickets-bad"), {QStringLiteral("tests/tickets/fixtures/bad_rows.sql")});
+    static test::TestDatabase db(QStringLiteral("tickets-bad"),
+                                 {QStringLiteral("tests/tickets/fixtures/bad_rows.sql")});
     return db;
 }
 
@@ -57,12 +58,13 @@ QStringList queryAll(TicketSession& s, const QString& sql) {
 Fingerprint fingerprint(TicketSession& s) {
     Fingerprint f;
     for (remessa::Query* q : {&s.dm.IBGrade, &s.dm.IBProduto_Sku, &s.dm.ibModelo_Producao_Cota, &s.queries.IBRemessa,
-                           &s.queries.IBRemessa_Acumulado, &s.queries.IBRemessa_Oc, &s.queries.IbRemessa_Oc_Cor,
-                           &s.queries.IBRemessa_Setor, &s.queries.IbFluxo, &s.queries.IBRemessa_Empenho})
+                              &s.queries.IBRemessa_Acumulado, &s.queries.IBRemessa_Oc, &s.queries.IbRemessa_Oc_Cor,
+                              &s.queries.IBRemessa_Setor, &s.queries.IbFluxo, &s.queries.IBRemessa_Empenho})
         f.statements << q->name() + u':' + q->sql();
-    f.contents << queryAll(s, "select trim(r.rdb$relation_name) || ' ' || (select count(*) from rdb$relation_fields f "
-                              "where f.rdb$relation_name = r.rdb$relation_name) v from rdb$relations r "
-                              "where coalesce(r.rdb$system_flag, 0) = 0 order by 1");
+    f.contents << queryAll(s,
+                           "select trim(r.rdb$relation_name) || ' ' || (select count(*) from rdb$relation_fields f "
+                           "where f.rdb$relation_name = r.rdb$relation_name) v from rdb$relations r "
+                           "where coalesce(r.rdb$system_flag, 0) = 0 order by 1");
     f.contents << queryAll(s, "select Numero || ':' || coalesce(Observacao, '') v from TbRemessa order by Numero");
     f.contents << queryAll(s, "select count(*) || ' ' || sum(Setor_Id) v from TbRemessa_Setor");
     f.contents << queryAll(s, "select count(*) || ' ' || sum(Quantidade_Pedido) v from TbPedido_Item_Processado");
@@ -71,8 +73,9 @@ Fingerprint fingerprint(TicketSession& s) {
 
 // What the server was actually sent by this attachment.
 QStringList statementsSeenByTheServer(TicketSession& s) {
-    return queryAll(s, "select cast(substring(mon$sql_text from 1 for 400) as varchar(400)) v from mon$statements "
-                       "where mon$attachment_id = current_connection and mon$sql_text not containing 'mon$statements'");
+    return queryAll(s,
+                    "select cast(substring(mon$sql_text from 1 for 400) as varchar(400)) v from mon$statements "
+                    "where mon$attachment_id = current_connection and mon$sql_text not containing 'mon$statements'");
 }
 
 TEST(BadInput, MetacharactersInTheBatchBoxAndRemarkStayValues) try {
@@ -84,8 +87,8 @@ TEST(BadInput, MetacharactersInTheBatchBoxAndRemarkStayValues) try {
     const QStringList sentBefore = statementsSeenByTheServer(s);
 
     const QStringList hostile = {
-        "800; DROP TABLE TbRemessa",  "800 --", "800/*", "800' OR '1'='1", "1; DELETE FROM TbRemessa_Setor; --",
-        "800\"", "800;", "",
+        "800; DROP TABLE TbRemessa",          "800 --", "800/*", "800' OR '1'='1",
+        "1; DELETE FROM TbRemessa_Setor; --", "800\"",  "800;",  "",
     };
     for (const QString& text : hostile) {
         SCOPED_TRACE(text.toStdString());
@@ -120,9 +123,12 @@ TEST(BadInput, OddRowsPrintAsTheyStand) {
     ASSERT_EQ(r.outcome, TicketRunResult::Outcome::Completed);
     EXPECT_EQ(rowsOf(s.tables.RxTalao, {"OC", "Modelo", "Controle", "Cor", "Tamanho", "Setor1", "Sku", "bar1"}),
               QStringList({
-                  QString::fromUtf8("1|80|12345678|8-AÇÃO º € CAFÉ \"X\";'Y|Ç€º|12-CORTE ÇÃ€º 'A';--|7890ÇÃ€º12|123456780012"),
-                  QString::fromUtf8("1|80|12345678|8-AÇÃO º € CAFÉ \"X\";'Y|Ç€º|10000-SETOR DEZ MIL €|7890ÇÃ€º12|1234567810000"),
-                  QString::fromUtf8("1|80|12345678|8-AÇÃO º € CAFÉ \"X\";'Y|Ç€º|123456-SETOR 123456|7890ÇÃ€º12|12345678123456"),
+                  QString::fromUtf8(
+                      "1|80|12345678|8-AÇÃO º € CAFÉ \"X\";'Y|Ç€º|12-CORTE ÇÃ€º 'A';--|7890ÇÃ€º12|123456780012"),
+                  QString::fromUtf8(
+                      "1|80|12345678|8-AÇÃO º € CAFÉ \"X\";'Y|Ç€º|10000-SETOR DEZ MIL €|7890ÇÃ€º12|1234567810000"),
+                  QString::fromUtf8(
+                      "1|80|12345678|8-AÇÃO º € CAFÉ \"X\";'Y|Ç€º|123456-SETOR 123456|7890ÇÃ€º12|12345678123456"),
                   QString::fromUtf8("2|81|99999999|8-AÇÃO º € CAFÉ \"X\";'Y|Falha|12-CORTE ÇÃ€º 'A';--||999999990012"),
                   QString::fromUtf8("3|80|10000001|8-AÇÃO º € CAFÉ \"X\";'Y||10000-SETOR DEZ MIL €||1000000110000"),
               }));
@@ -164,7 +170,8 @@ TEST(BadInput, DatabaseRefusesDescriptionsLongerThanTheirColumn) {
     for (const char* table : {"TbModelo", "TbSetor", "TbCor", "TbProduto"}) {
         SCOPED_TRACE(table);
         try {
-            badRowsDatabase().commit({QStringLiteral("insert into %1 (Codigo, Descricao) values (999, '%2')").arg(table, longText)});
+            badRowsDatabase().commit(
+                {QStringLiteral("insert into %1 (Codigo, Descricao) values (999, '%2')").arg(table, longText)});
             ADD_FAILURE() << "a 300-character description was stored";
         } catch (const firebird::IBError& e) {
             EXPECT_EQ(e.code(), isc_arith_except) << e.message().toStdString();

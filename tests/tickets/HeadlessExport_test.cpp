@@ -80,7 +80,8 @@ struct Result {
 class HeadlessExport : public ::testing::Test {
 protected:
     static test::TestDatabase& db() {
-        static test::TestDatabase d(QStringLiteral("tickets-headless"), {QStringLiteral("tests/tickets/fixtures/run.sql")});
+        static test::TestDatabase d(QStringLiteral("tickets-headless"),
+                                    {QStringLiteral("tests/tickets/fixtures/run.sql")});
         return d;
     }
 
@@ -96,8 +97,8 @@ protected:
         QProcess p;
         p.start(QString::fromUtf8(test::kExecutable), args);
         p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
-                QString::fromLocal8Bit(p.readAllStandardError())};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
     }
 
     QTemporaryDir dir;
@@ -106,8 +107,8 @@ protected:
 };
 
 TEST_F(HeadlessExport, WritesTheSortedTicketTableAsCsv) {
-    const Result r = brovik({"--tickets-csv", csv, "--config", ini, "--layout", "centralizado", "--decrescente",
-                             "--op", "1-2", "brovik:500"});
+    const Result r = brovik({"--tickets-csv", csv, "--config", ini, "--layout", "centralizado", "--decrescente", "--op",
+                             "1-2", "brovik:500"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("4 tickets, 16 stubs -> %1\n").arg(csv));
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();

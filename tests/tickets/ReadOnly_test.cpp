@@ -37,18 +37,22 @@ TEST(ReadOnly, FullRunAsAReaderUser) {
         const TicketRunResult r = s.run.execute(o);
         EXPECT_EQ(r.outcome, TicketRunResult::Outcome::Completed);
         EXPECT_EQ(s.tables.RxTalao.recordCount(), 24);
-        EXPECT_EQ(test::currentTransactionFlags(s.dm.IBT), "user=LEITOR role=NONE isolation=read-committed "
-                                                          "record-version=yes wait=no read-only=yes");
+        EXPECT_EQ(test::currentTransactionFlags(s.dm.IBT),
+                  "user=LEITOR role=NONE isolation=read-committed "
+                  "record-version=yes wait=no read-only=yes");
     }
 
     // The headless export as that user gives the same bytes as with the built-in login.
     QTemporaryDir dir;
     QTemporaryDir adminDir;
     const QString reader = test::writeAliasIni(
-        dir.path(), test::aliasIniFor(where, QByteArray("USER=") + test::kReaderUser + "\nPASSWORD=" + test::kReaderPassword + "\nROLE=\n"));
+        dir.path(), test::aliasIniFor(where, QByteArray("USER=") + test::kReaderUser +
+                                                 "\nPASSWORD=" + test::kReaderPassword + "\nROLE=\n"));
     const QString admin = test::writeAliasIni(adminDir.path(), test::aliasIniFor(where));
-    const test::ProgramRun asReader = test::runProgram({"--config", reader, "--tickets-csv", dir.filePath("r.csv"), "brovik:500"});
-    const test::ProgramRun asAdmin = test::runProgram({"--config", admin, "--tickets-csv", adminDir.filePath("a.csv"), "brovik:500"});
+    const test::ProgramRun asReader =
+        test::runProgram({"--config", reader, "--tickets-csv", dir.filePath("r.csv"), "brovik:500"});
+    const test::ProgramRun asAdmin =
+        test::runProgram({"--config", admin, "--tickets-csv", adminDir.filePath("a.csv"), "brovik:500"});
     ASSERT_EQ(asReader.status, cli::kExitOk) << asReader.err.toStdString();
     ASSERT_EQ(asAdmin.status, cli::kExitOk) << asAdmin.err.toStdString();
     EXPECT_EQ(readFile(dir.filePath("r.csv")), readFile(adminDir.filePath("a.csv")));
@@ -57,7 +61,8 @@ TEST(ReadOnly, FullRunAsAReaderUser) {
     for (const char* layout : {"fluxo", "centralizado", "colunado"}) {
         SCOPED_TRACE(layout);
         const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(layout));
-        const test::ProgramRun r = test::runProgram({"--config", reader, "--export", pdf, "--layout", layout, "brovik:500"});
+        const test::ProgramRun r =
+            test::runProgram({"--config", reader, "--export", pdf, "--layout", layout, "brovik:500"});
         EXPECT_EQ(r.status, cli::kExitOk) << r.err.toStdString();
         EXPECT_TRUE(r.out.startsWith("6 tickets, 24 stubs, ")) << r.out.toStdString();
         EXPECT_TRUE(readFile(pdf).startsWith("%PDF-"));

@@ -36,8 +36,9 @@ QByteArray pageModelBytes(const reports::Document& d) {
                         s << p.text << p.x << p.baseline << p.font << p.clip << p.color;
                         box(p.box);
                     } else if constexpr (std::is_same_v<T, reports::ImageRun>) {
-                        s << p.x << p.y << QCryptographicHash::hash(
-                                               QByteArrayView(p.image.constBits(), p.image.sizeInBytes()), QCryptographicHash::Sha1);
+                        s << p.x << p.y
+                          << QCryptographicHash::hash(QByteArrayView(p.image.constBits(), p.image.sizeInBytes()),
+                                                      QCryptographicHash::Sha1);
                         box(p.clip);
                     } else if constexpr (std::is_same_v<T, reports::LineRun>) {
                         s << p.x1 << p.y1 << p.x2 << p.y2 << p.color << quint8(p.style);
@@ -170,7 +171,8 @@ TEST_F(SetWiseReads, SameTicketsAndPagesAsPerTicketStatements) {
 // The run reads every ticket's flow, by either path; a ticket whose flow fails is named
 // with the reason and the others keep theirs. The pages then open no statement.
 TEST_F(SetWiseReads, TheRunReadsEachTicketsFlowAndNamesTheOneThatFails) {
-    test::TestDatabase db(QStringLiteral("tickets-setwise-flows"), {QStringLiteral("tests/tickets/fixtures/setwise.sql")});
+    test::TestDatabase db(QStringLiteral("tickets-setwise-flows"),
+                          {QStringLiteral("tests/tickets/fixtures/setwise.sql")});
     for (const bool setWise : {false, true}) {
         SCOPED_TRACE(setWise ? "set-wise" : "per ticket");
         config::AliasSettings settings;

@@ -133,10 +133,8 @@ TEST_F(TicketRunTest, RangesSelectOrdersAndTickets) {
         qint64 op1, op2, tl1, tl2;
         const char* tickets;
     } cases[] = {
-        {2, 2, 1, 99999999, "201 202"},
-        {1, 99, 202, 202, "202"},
-        {1, 2, 102, 201, "102 201"},
-        {50, 99, 1, 99999999, ""},  // a preview without tickets
+        {2, 2, 1, 99999999, "201 202"}, {1, 99, 202, 202, "202"},
+        {1, 2, 102, 201, "102 201"},    {50, 99, 1, 99999999, ""},  // a preview without tickets
         {1, 99, 400, 500, ""},
     };
     for (const auto& c : cases) {
