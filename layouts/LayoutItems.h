@@ -81,10 +81,10 @@ constexpr ItemSpec expression(ItemFont f, TextAlignment a, ItemSizing s, const c
     return {.kind = ItemKind::ExpressionText, .font = f, .alignment = a, .sizing = s, .text = expr};
 }
 
-constexpr ItemSpec placed(const char* name, ItemBox box, ItemSpec spec) {
-    spec.name = name;
-    spec.box = box;
-    return spec;
+constexpr ItemSpec placed(const char* name, ItemBox box, ItemSpec item) {
+    item.name = name;
+    item.box = box;
+    return item;
 }
 constexpr ItemSpec rectangle(const char* name, ItemBox box, QRgb fill) { return placed(name, box, rectangle(fill)); }
 constexpr ItemSpec verticalLine(const char* name, ItemBox box, LineStyle style) {

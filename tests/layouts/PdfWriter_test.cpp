@@ -61,10 +61,10 @@ bool writeWithQt(const Document& doc, const QString& path) {
     return painter.end();
 }
 
-TextRun text(FontCache& fonts, const FontSpec& spec, const QString& s, float x, float baseline) {
+TextRun text(FontCache& fonts, const FontSpec& font, const QString& s, float x, float baseline) {
     TextRun run;
     run.text = s;
-    run.font = quint16(fonts.indexOf(spec));
+    run.font = quint16(fonts.indexOf(font));
     run.x = x;
     run.baseline = baseline;
     run.box = {x, baseline - 40, float(fonts.width(run.font, s)), 50};
