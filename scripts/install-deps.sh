@@ -13,7 +13,7 @@ packages=(
   cups cups-daemon cups-client cups-filters libcups2-dev ghostscript
   qt6-translations-l10n fonts-wine
   xdg-utils desktop-file-utils
-  libharfbuzz-dev libdeflate-dev qpdf
+  libharfbuzz-dev libdeflate-dev libfontconfig-dev qpdf
   dpkg-dev lintian appstream librsvg2-bin debootstrap
   clang libclang-rt-14-dev llvm-14
 )
