@@ -36,7 +36,7 @@ constexpr const char* kExitStatuses =
     "Exit statuses of --tickets-csv, --export and --print:\n"
     "  0  the file was written or the job sent\n"
     "  2  bad option, bad value or missing batch argument\n"
-    "  3  the configuration file is missing or unreadable\n"
+    "  3  the configuration file is missing or unreadable, or holds a control character\n"
     "  4  the batch text is not a whole number\n"
     "  5  the database could not be reached or a query failed\n"
     "  6  the batch has no production orders\n"

@@ -14,7 +14,7 @@ namespace brovik::cli {
 enum ExitStatus : int {
     kExitOk = 0,
     kExitUsage = 2,          // unknown option, bad value, missing argument
-    kExitConfiguration = 3,  // Alias.ini missing or unreadable
+    kExitConfiguration = 3,  // Alias.ini missing or unreadable, or a control character in MV or the login
     kExitBatchText = 4,      // the batch text is not a whole number
     kExitDatabase = 5,       // the database could not be reached or a query failed
     kExitNoOrders = 6,       // the batch has no production orders

@@ -117,6 +117,11 @@ HeadlessOutcome runHeadless(const CommandLine& commandLine, const QString& alias
     const std::optional<config::AliasSettings> settings = config::readAliasSettings(aliasIniPath);
     if (!settings)
         return failure(kExitConfiguration, QStringLiteral("cannot read the configuration %1").arg(aliasIniPath));
+    // Such a value is refused before anything is read: the client library would see
+    // another name than the file holds.
+    if (const QString key = config::keyWithControlCharacter(*settings); !key.isEmpty())
+        return failure(kExitConfiguration,
+                       QStringLiteral("the configuration %1: %2 holds a control character").arg(aliasIniPath, key));
     // A printer that cannot take the job is known before the database is read.
     if (commandLine.mode == Mode::Print)
         if (const QString problem = tickets::cups::problemWith(commandLine.printer); !problem.isEmpty())

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <utility>
+
 namespace brovik::config {
 
 QString executablePath() {
@@ -31,6 +34,17 @@ AliasSettings aliasSettingsFrom(const IniFile& ini) {
     s.password = login("PASSWORD");
     s.role = login("ROLE");
     return s;
+}
+
+QString keyWithControlCharacter(const AliasSettings& settings) {
+    const auto hasControl = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    };
+    const std::pair<const char*, std::optional<QString>> keys[] = {
+        {"MV", settings.mv}, {"USER", settings.user}, {"PASSWORD", settings.password}, {"ROLE", settings.role}};
+    for (const auto& [name, value] : keys)
+        if (value && hasControl(*value)) return QString::fromLatin1(name);
+    return {};
 }
 
 std::optional<AliasSettings> readAliasSettings(const QString& path) {

@@ -20,4 +20,8 @@ struct AliasSettings {
     std::optional<QString> role;
 };
 
+// The first of MV, USER, PASSWORD and ROLE that holds a control character (a NUL, a line
+// break, ...), which no connection string or login can hold: empty when none does.
+QString keyWithControlCharacter(const AliasSettings& settings);
+
 }  // namespace brovik::config

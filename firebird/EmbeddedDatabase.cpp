@@ -40,9 +40,14 @@ QString embeddedAccessProblem(const QString& databasePath, const QString& lockFo
     if (!databasePath.contains(u'/')) return {};
     const QString file = QFileInfo(databasePath).absoluteFilePath();
     QStringList folders;
-    for (QString dir = QFileInfo(file).path(); !dir.isEmpty() && dir != QStringLiteral("/");
-         dir = QFileInfo(dir).path())
+    // Up to the root, or to a name that has no folder above it: a path that never shortens
+    // (an odd character in it) must not walk forever.
+    for (QString dir = QFileInfo(file).path(); !dir.isEmpty() && dir != QStringLiteral("/");) {
         folders.prepend(dir);
+        const QString up = QFileInfo(dir).path();
+        if (up == dir) break;
+        dir = up;
+    }
     for (const QString& dir : folders)
         if (const QString why = denied(dir, X_OK); !why.isEmpty())
             return problem(QStringLiteral("folder"), dir, QStringLiteral("entered"), why);

@@ -57,6 +57,8 @@ TEST(EmbeddedDatabase, AccessProblemNamesWhatIsMissing) {
               "folder " + dir.filePath("gone") + " cannot be entered: No such file or directory");
     EXPECT_EQ(embeddedAccessProblem(dir.filePath("b.fdb"), lock),
               "database file " + dir.filePath("b.fdb") + " cannot be read and written: No such file or directory");
+    // A NUL in the name once made the walk up the folders endless.
+    EXPECT_FALSE(embeddedAccessProblem(QStringLiteral("x") + QChar(0) + QStringLiteral("/y.fdb"), lock).isEmpty());
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
     const QString relative = embeddedAccessProblem("sub/b.fdb", lock);
