@@ -4,6 +4,7 @@
 #include "tickets/LayoutWords.h"
 
 #include <QCommandLineParser>
+#include <QStringDecoder>
 #include <array>
 
 namespace brovik::cli {
@@ -224,6 +225,29 @@ QString usageText() {
         text += left.leftJustified(40) + u' ' + QString::fromUtf8(row.help) + u'\n';
     }
     return text + u'\n' + QLatin1String(kExitStatuses);
+}
+
+std::variant<QStringList, CommandLineError> decodeArguments(const QList<QByteArray>& raw) {
+    QStringList arguments;
+    for (const QByteArray& bytes : raw) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8(bytes);
+        if (utf8.hasError()) {
+            QString shown;
+            for (const char c : bytes)
+                shown += c >= 0x20 && c < 0x7f ? QString(QLatin1Char(c))
+                                               : QStringLiteral("\\x%1").arg(uchar(c), 2, 16, QLatin1Char('0'));
+            return CommandLineError{QStringLiteral("the argument \"%1\" is not UTF-8 text").arg(shown)};
+        }
+        arguments << text;
+    }
+    return arguments;
+}
+
+std::variant<CommandLine, CommandLineError> parseCommandLine(const QList<QByteArray>& raw) {
+    const auto decoded = decodeArguments(raw);
+    if (const auto* error = std::get_if<CommandLineError>(&decoded)) return *error;
+    return parseCommandLine(std::get<QStringList>(decoded));
 }
 
 }  // namespace brovik::cli

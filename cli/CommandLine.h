@@ -3,6 +3,8 @@
 #include "reports/PageSelection.h"
 #include "tickets/TicketOptions.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -44,6 +46,12 @@ struct CommandLineError {
 // take are refused without --tickets-csv, --export or --print. An argument that begins with a
 // single "-" and names no option is the launch argument ("-5" is a batch number).
 std::variant<CommandLine, CommandLineError> parseCommandLine(const QStringList& arguments);
+
+// Arguments as the system passed them, refused when one is not UTF-8: a file name read into
+// text would reach the file system as other bytes than were given.
+std::variant<QStringList, CommandLineError> decodeArguments(const QList<QByteArray>& raw);
+// The arguments as main receives them: decoded, then parsed.
+std::variant<CommandLine, CommandLineError> parseCommandLine(const QList<QByteArray>& raw);
 
 // --help: every option and the exit statuses.
 QString usageText();

@@ -10,9 +10,9 @@
 
 int main(int argc, char** argv) {
     using namespace brovik;
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const auto parsed = cli::parseCommandLine(arguments);
+    QList<QByteArray> raw;
+    for (int i = 1; i < argc; ++i) raw << QByteArray(argv[i]);
+    const auto parsed = cli::parseCommandLine(raw);
     if (const auto* error = std::get_if<cli::CommandLineError>(&parsed)) {
         std::fprintf(stderr, "brovik: %s\n", error->message.toLocal8Bit().constData());
         return cli::kExitUsage;

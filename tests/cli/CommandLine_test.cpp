@@ -121,3 +121,18 @@ TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
     for (int status : {0, 2, 3, 4, 5, 6, 7})
         EXPECT_TRUE(usage.contains(QStringLiteral("  %1  ").arg(status))) << status;
 }
+
+// A name that is not UTF-8 would be written under other bytes than were given: refused, with
+// its bytes shown. UTF-8 names, accents and all, pass as they are.
+TEST(CommandLine, ArgumentsThatAreNotUtf8AreRefusedByName) {
+    const auto good = decodeArguments({"--export",
+                                       "Tal\xC3\xB5"
+                                       "es 128700.pdf",
+                                       "brovik:128700"});
+    ASSERT_TRUE(std::holds_alternative<QStringList>(good));
+    EXPECT_EQ(std::get<QStringList>(good), (QStringList{"--export", "Talões 128700.pdf", "brovik:128700"}));
+
+    const auto bad = decodeArguments({"--export", "a\xFF.pdf", "brovik:128700"});
+    ASSERT_TRUE(std::holds_alternative<CommandLineError>(bad));
+    EXPECT_EQ(std::get<CommandLineError>(bad).message.toStdString(), "the argument \"a\\xff.pdf\" is not UTF-8 text");
+}

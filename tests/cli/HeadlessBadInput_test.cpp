@@ -1,11 +1,14 @@
 // Odd panel values given to the headless export: each has its outcome, and none changes
 // what is read from the database.
 #include "support/ProgramRun.h"
+#include "support/TestPaths.h"
 #include "support/TestDatabase.h"
 
 #include "cli/CommandLine.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -84,3 +87,18 @@ TEST_F(HeadlessBadInput, RangesThatSelectNothingGiveAnEmptyTable) {
 }
 
 }  // namespace
+
+// A file name that is not UTF-8, as a shell passes it: status 2 naming its bytes, and
+// neither that file nor the name Qt would have made of it.
+TEST_F(HeadlessBadInput, AnOutputNameThatIsNotUtf8IsRefused) {
+    const QString ini = test::writeAliasIni(dir.path(), test::aliasIniFor(db->path()));
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path());
+    shell.start(QStringLiteral("/bin/sh"),
+                {"-c", "exec \"$0\" --config \"$1\" --tickets-csv \"$(printf 'a\\377.csv')\" brovik:500",
+                 QString::fromUtf8(test::kExecutable), ini});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(shell.exitCode(), cli::kExitUsage);
+    EXPECT_EQ(shell.readAllStandardError().toStdString(), "brovik: the argument \"a\\xff.csv\" is not UTF-8 text\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Alias.ini"});
+}
