@@ -46,12 +46,6 @@ std::string widthArray(const PdfFont& font) {
     return w.take();
 }
 
-void appendUtf16(PdfBytes& out, const QString& text) {
-    out.raw('<');
-    for (QChar c : text) out.hex16(c.unicode());
-    out.raw('>');
-}
-
 std::string toUnicodeCMap(const PdfFont& font) {
     PdfBytes cmap;
     cmap.raw(
@@ -68,7 +62,8 @@ std::string toUnicodeCMap(const PdfFont& font) {
         cmap.integer(std::int64_t(end - at)).raw(" beginbfchar\n");
         for (std::size_t i = at; i < end; ++i) {
             cmap.raw('<').hex16(known[i].first).raw("> ");
-            appendUtf16(cmap, *known[i].second);
+            const QString& text = *known[i].second;
+            cmap.raw('<').utf16Hex({QStringView(text).utf16(), std::size_t(text.size())}).raw('>');
             cmap.raw('\n');
         }
         cmap.raw("endbfchar\n");

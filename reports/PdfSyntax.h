@@ -23,6 +23,11 @@ public:
     }
     // Four hex digits, as a glyph id of a two-byte encoding is shown.
     PdfBytes& hex16(std::uint16_t value);
+    // UTF-16 code units as hex digits, the body of a hex string of text.
+    PdfBytes& utf16Hex(std::u16string_view text) {
+        for (char16_t unit : text) hex16(unit);
+        return *this;
+    }
     // A literal string with the characters PDF treats specially escaped.
     PdfBytes& literal(std::string_view text);
     // "n 0 R".

@@ -27,16 +27,11 @@ QDateTime creationTime() {
     return ok ? QDateTime::fromSecsSinceEpoch(epoch, QTimeZone::utc()) : QDateTime::currentDateTimeUtc();
 }
 
-void textString(PdfBytes& out, const QString& text) {
-    out.raw("<FEFF");
-    for (QChar c : text) out.hex16(c.unicode());
-    out.raw('>');
-}
-
 std::string infoDictionary(const QString& title) {
     PdfBytes info;
     info.raw("<</Title");
-    textString(info, title);
+    // A text string in UTF-16 with its byte-order mark.
+    info.raw("<FEFF").utf16Hex({QStringView(title).utf16(), std::size_t(title.size())}).raw('>');
     const std::string date = creationTime().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
     info.raw("/Creator(Brovik)/Producer(Brovik)/CreationDate(D:").raw(date).raw("Z)>>");
     return info.take();
