@@ -19,10 +19,10 @@ private:
 };
 
 // Runs `step` unless the program is being ended: once `endInterrupted` has begun no step
-// runs, and it does not begin while one runs. Creating work together with its undo, or
-// a rename that makes a file visible together with dropping the undo, is one step, so a
-// target holds either its old contents or the whole new ones and nothing is left over.
-// Steps may register and drop undos.
+// starts (the caller waits for the end), and it lets a running step finish first unless
+// that hangs. Creating work together with its undo, or a rename that makes a file visible
+// together with dropping the undo, is one step, so a target holds either its old contents
+// or the whole new ones and nothing is left over.
 bool unlessInterrupted(const std::function<bool()>& step);
 
 // Undoes every registered piece of work and ends the process with status 128 + signal,
