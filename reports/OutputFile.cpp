@@ -111,8 +111,9 @@ bool OutputFile::openBeside(const std::string& target, std::optional<mode_t> exi
     final_ = target_ == Target::Named ? target : std::string();
     // The umask narrows a new file as it would a file opened directly; a replaced one keeps its mode.
     if (existingMode && ::fchmod(fd, *existingMode) != 0) {
+        const int why = errno;
         ::close(fd);
-        return failErrno();
+        return fail(errnoText(why));
     }
     if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

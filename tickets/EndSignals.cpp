@@ -8,6 +8,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <thread>
+#include <time.h>
 
 namespace brovik::tickets::end_signals {
 namespace {
@@ -49,7 +50,9 @@ sigset_t endingSignals() {
         if (!a.action) reports::endInterrupted(signal);
         a.action(signal);
     }
-    std::this_thread::sleep_for(kWindowGrace);
+    // A second signal does not wait for the window.
+    const timespec grace{kWindowGrace.count(), 0};
+    sigtimedwait(&set, nullptr, &grace);
     reports::endInterrupted(signal);
 }
 
