@@ -71,6 +71,7 @@ namespace {
 void cancelJob(const QByteArray& printer, int job) {
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 500, nullptr);
     if (!http) return;
+    httpSetTimeout(http, 1.0, nullptr, nullptr);  // a scheduler that does not answer is left alone
     cupsCancelJob2(http, printer.constData(), job, 0);
     httpClose(http);
 }
@@ -115,7 +116,6 @@ int sendPdf(const QString& printer, const QString& pdfFile, const QString& title
     if (job && !sendDocument(name, job, pdfFile)) {
         const QString cause = lastCupsError();
         cancelJob(name, job);
-        job = 0;
         if (error) *error = QStringLiteral("printer '%1': %2").arg(printer, cause);
         return 0;
     }
