@@ -1,8 +1,12 @@
 #include "tickets/CupsPrinting.h"
 
+#include "reports/Interruption.h"
+
+#include <QFile>
 #include <cups/cups.h>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace brovik::tickets::cups {
 namespace {
@@ -60,6 +64,37 @@ int resolutionOf(const QString& printer) {
     return units == IPP_RES_PER_CM ? int(std::lround(x * 2.54)) : x;
 }
 
+namespace {
+
+// Cancels the job on a connection of its own: a signal's thread has none, and the
+// sending thread's may be in the middle of a request.
+void cancelJob(const QByteArray& printer, int job) {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 500, nullptr);
+    if (!http) return;
+    httpSetTimeout(http, 1.0, nullptr, nullptr);  // a scheduler that does not answer is left alone
+    cupsCancelJob2(http, printer.constData(), job, 0);
+    httpClose(http);
+}
+
+// The file's bytes as the job's one document; false with CUPS's cause.
+bool sendDocument(const QByteArray& printer, int job, const QString& pdfFile) {
+    QFile file(pdfFile);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer.constData(), job, nullptr, CUPS_FORMAT_PDF, 1) !=
+        HTTP_STATUS_CONTINUE)
+        return false;
+    char buffer[64 * 1024];
+    for (qint64 n; (n = file.read(buffer, sizeof buffer)) > 0;)
+        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, std::size_t(n)) != HTTP_STATUS_CONTINUE) {
+            cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.constData());
+            return false;
+        }
+    return cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.constData()) == IPP_STATUS_OK &&
+           file.error() == QFile::NoError;
+}
+
+}  // namespace
+
 int sendPdf(const QString& printer, const QString& pdfFile, const QString& title, PrintCopies copies,
             const JobOptions& extra, QString* error) {
     OptionList options;
@@ -67,8 +102,23 @@ int sendPdf(const QString& printer, const QString& pdfFile, const QString& title
     options.add("copies", QByteArray::number(std::max(1, copies.copies)));
     options.add("collate", copies.collate ? "true" : "false");
     options.add("media", "A4");
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), pdfFile.toLocal8Bit().constData(),
-                                   title.toUtf8().constData(), options.count, options.options);
+    const QByteArray name = printer.toUtf8();
+    int job = 0;
+    // A job created but not yet whole is cancelled when a signal ends the program: the
+    // scheduler would otherwise hold it, empty, for many minutes.
+    std::optional<reports::InterruptUndo> undo;
+    reports::unlessInterrupted([&] {
+        job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.toUtf8().constData(), options.count,
+                            options.options);
+        if (job) undo.emplace([name, job] { cancelJob(name, job); });
+        return job != 0;
+    });
+    if (job && !sendDocument(name, job, pdfFile)) {
+        const QString cause = lastCupsError();
+        cancelJob(name, job);
+        if (error) *error = QStringLiteral("printer '%1': %2").arg(printer, cause);
+        return 0;
+    }
     if (job == 0 && error) *error = QStringLiteral("printer '%1': %2").arg(printer, lastCupsError());
     return job;
 }
