@@ -42,7 +42,9 @@ constexpr const char* kExitStatuses =
     "  5  the database could not be reached or a query failed\n"
     "  6  the batch has no production orders\n"
     "  7  the output file could not be written\n"
-    "  8  the printer is unknown, disabled or does not accept jobs\n";
+    "  8  the printer is unknown, disabled or does not accept jobs\n"
+    "  9  written or sent, with omissions: tickets without their flow or product code, or\n"
+    "     stubs without a barcode, each named on stderr\n";
 
 const OptionRow* findOption(QStringView name) {
     for (const OptionRow& row : kOptions)
