@@ -20,6 +20,13 @@ QStringList omissions(const tickets::TicketRunResult& result) {
         lines << QStringLiteral("Talão %1 sem fluxo: %2").arg(f.ticket).arg(f.reason);
     for (const tickets::ProductCodeFailure& f : result.productCodeFailures)
         lines << QStringLiteral("Talão %1 sem código de produto: %2").arg(f.ticket).arg(f.reason);
+    // A tooltip taller than the screen shows nothing useful.
+    constexpr qsizetype kShown = 20;
+    if (lines.size() > kShown + 1) {
+        const qsizetype more = lines.size() - kShown;
+        lines.resize(kShown);
+        lines << QStringLiteral("… e mais %1").arg(more);
+    }
     return lines;
 }
 

@@ -3,7 +3,6 @@
 #include "firebird/FbApi.h"
 
 #include <QFile>
-
 #include <QStringList>
 
 #include <cerrno>

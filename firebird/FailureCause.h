@@ -2,10 +2,6 @@
 
 #include <cstdint>
 
-namespace Firebird {
-class IStatus;
-}
-
 namespace brovik::firebird {
 
 // What a failure of the client library comes down to, for callers that must tell a
