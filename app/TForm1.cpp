@@ -37,6 +37,8 @@ PreviewNames previewNamesFor(const TaloesPanel& panel, const tickets::TicketOpti
     return {QStringLiteral("Remessa ") + named, QStringLiteral("Talões %1.pdf").arg(named)};
 }
 
+void showOutcome(TaloesPanel& panel, const ClickOutcome& outcome) { panel.showOutcome(outcome.line, outcome.detail); }
+
 }  // namespace
 
 TForm1::TForm1(const QString& launchArgument, QWidget* parent) : QWidget(parent) {
@@ -122,7 +124,7 @@ void TForm1::ImprimeTaloesClick() {
     } catch (...) {
         // The line is the window's own account of the click; the failure still goes on
         // to the application's handler, which shows nothing.
-        pTaloes->showOutcome(click_outcome::ofFailure(std::current_exception(), batchText));
+        showOutcome(*pTaloes, click_outcome::ofFailure(std::current_exception(), batchText));
         throw;
     }
 }
@@ -135,11 +137,11 @@ void TForm1::runAndPreview() {
         lastRun_ = session_->run.execute(options);
     }
     const int stubs = session_->tables.RxTalao.recordCount();
-    pTaloes->showOutcome(click_outcome::ofRun(lastRun_, stubs, options.batchText));
+    showOutcome(*pTaloes, click_outcome::ofRun(lastRun_, stubs, options.batchText));
     if (lastRun_.outcome != tickets::TicketRunResult::Outcome::Completed || !preview_) return;
     // Returns when the preview closes; the preview keeps the window's events flowing.
     if (!preview_->preview(printing_->prepare(lastRun_), previewNamesFor(*pTaloes, options)))
-        pTaloes->showOutcome(click_outcome::ofCancelled(lastRun_, stubs));
+        showOutcome(*pTaloes, click_outcome::ofCancelled(lastRun_, stubs));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -175,10 +175,10 @@ void TaloesPanel::buildClickPanels() {
     lblResultado->setAlignment(Qt::AlignCenter);
 }
 
-void TaloesPanel::showOutcome(const QString& text) {
-    // A long library text is cut to the strip; the whole of it stays in the tooltip.
+void TaloesPanel::showOutcome(const QString& text, const QString& detail) {
+    // A long text is cut to the strip; the whole of it stays in the tooltip.
     lblResultado->setText(lblResultado->fontMetrics().elidedText(text, Qt::ElideRight, lblResultado->width()));
-    lblResultado->setToolTip(text);
+    lblResultado->setToolTip(detail.isEmpty() ? text : detail);
     lblResultado->repaint();  // the run that follows a click holds the event loop
 }
 

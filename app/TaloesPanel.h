@@ -25,7 +25,8 @@ public:
 
     tickets::TicketOptions values() const;
     // The line under the two click panels saying what the last click did; empty clears it.
-    void showOutcome(const QString& text);
+    // The tooltip holds `detail`, else the whole text.
+    void showOutcome(const QString& text, const QString& detail = {});
 
     QLineEdit* EditRemessa = nullptr;
     WholeNumberEdit* Op1 = nullptr;

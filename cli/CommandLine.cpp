@@ -43,6 +43,8 @@ constexpr const char* kExitStatuses =
     "  6  the batch has no production orders\n"
     "  7  the output file could not be written\n"
     "  8  the printer is unknown, disabled or does not accept jobs\n"
+    "  9  written or sent, with omissions: tickets without their flow or product code, or\n"
+    "     stubs without a barcode, each named on stderr\n"
     "  128+N  ended by signal N (129 HUP, 130 INT, 143 TERM): no file written, no job sent\n"
     "FILE may be - (standard output; the summary line then goes to standard error).\n";
 

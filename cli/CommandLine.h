@@ -22,6 +22,7 @@ enum ExitStatus : int {
     kExitNoOrders = 6,       // the batch has no production orders
     kExitOutput = 7,         // the output file could not be written
     kExitPrinter = 8,        // the printer is unknown, disabled or refuses jobs
+    kExitOmissions = 9,      // written or sent, but some tickets lack a flow, product code or barcode
 };
 
 // What the program was asked to do. Window opens the options panel; the others run

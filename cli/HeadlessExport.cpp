@@ -25,6 +25,24 @@ QString summary(const tickets::TicketRunResult& result, int rows, const QString&
     return QStringLiteral("%1 tickets, %2 stubs -> %3").arg(result.tickets).arg(rows).arg(file);
 }
 
+// What the run left out of the tickets, as it may: product codes always, flows where
+// the output prints them.
+QStringList omissionNotes(const tickets::TicketRunResult& result, bool flowsPrinted) {
+    QStringList notes;
+    if (flowsPrinted)
+        for (const layouts::FlowFailure& f : result.flowFailures())
+            notes << QStringLiteral("ticket %1: printed without its flow (%2)").arg(f.ticket).arg(f.reason);
+    for (const tickets::ProductCodeFailure& f : result.productCodeFailures)
+        notes << QStringLiteral("ticket %1: written without its product code (%2)").arg(f.ticket).arg(f.reason);
+    return notes;
+}
+
+// Written, but never a clean success while something was left out.
+HeadlessOutcome written(QString line, QStringList notes) {
+    const int status = notes.isEmpty() ? kExitOk : kExitOmissions;
+    return {status, std::move(line), std::move(notes)};
+}
+
 HeadlessOutcome writeTickets(tickets::TicketSession& session, const tickets::TicketRunResult& result,
                              const QString& file) {
     reports::OutputFile out(file);
@@ -32,7 +50,7 @@ HeadlessOutcome writeTickets(tickets::TicketSession& session, const tickets::Tic
     const int rows = session.tables.RxTalao.recordCount();
     tickets::writeCsv(session.tables.RxTalao, out.device());
     if (!out.commit()) return failure(kExitOutput, QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
-    return {kExitOk, summary(result, rows, file)};
+    return written(summary(result, rows, file), omissionNotes(result, false));
 }
 
 // The stubs the layouts printed without a barcode, for stderr.
@@ -82,13 +100,12 @@ HeadlessOutcome writePages(tickets::TicketSession& session, const tickets::Ticke
     HeadlessOutcome outcome = commandLine.mode == Mode::Print ? printPages(pages, commandLine)
                                                               : exportPages(pages, selected, commandLine.outputFile);
     if (outcome.status != kExitOk) return outcome;
-    outcome.line = QStringLiteral("%1 tickets, %2 stubs, %3 pages -> %4")
+    return written(QStringLiteral("%1 tickets, %2 stubs, %3 pages -> %4")
                        .arg(result.tickets)
                        .arg(rows)
                        .arg(selected.size())
-                       .arg(outcome.line);
-    outcome.notes = refusedNotes(printing);
-    return outcome;
+                       .arg(outcome.line),
+                   omissionNotes(result, result.layout == tickets::Layout::Flow) + refusedNotes(printing));
 }
 
 HeadlessOutcome exportTickets(const CommandLine& commandLine, const config::AliasSettings& settings) {
@@ -104,7 +121,7 @@ HeadlessOutcome exportTickets(const CommandLine& commandLine, const config::Alia
         return failure(kExitBatchText,
                        QStringLiteral("the batch \"%1\" is not a whole number").arg(commandLine.options.batchText));
     } catch (const dataset::DatabaseError& e) {
-        return failure(kExitDatabase, QStringLiteral("database failure: %1").arg(e.message()));
+        return failure(kExitDatabase, QStringLiteral("database failure: %1").arg(e.fullText()));
     }
 }
 
@@ -112,6 +129,10 @@ HeadlessOutcome exportTickets(const CommandLine& commandLine, const config::Alia
 
 HeadlessOutcome runHeadless(const CommandLine& commandLine, const QString& aliasIniPath) {
     dataset::fmt::applyRegionalSettings();
+    // The window reads an unreadable file as empty; here it must say which file and why.
+    if (const QString why = config::whyUnreadable(aliasIniPath); !why.isEmpty())
+        return failure(kExitConfiguration,
+                       QStringLiteral("cannot read the configuration %1: %2").arg(aliasIniPath, why));
     const std::optional<config::AliasSettings> settings = config::readAliasSettings(aliasIniPath);
     if (!settings)
         return failure(kExitConfiguration, QStringLiteral("cannot read the configuration %1").arg(aliasIniPath));
@@ -148,7 +169,7 @@ int runHeadlessProgram(int argc, char** argv, const CommandLine& commandLine) {
     const QString aliasIni = commandLine.configFile.value_or(
         config::defaultAliasIniPath(QFileInfo(config::executablePath()).absolutePath()));
     const HeadlessOutcome outcome = runHeadless(commandLine, aliasIni);
-    const bool ok = outcome.status == kExitOk;
+    const bool ok = outcome.status == kExitOk || outcome.status == kExitOmissions;
     // Standard output carries the file itself when it is the target.
     const bool toStdout = ok && !isStandardOutput(commandLine.outputFile);
     std::fprintf(toStdout ? stdout : stderr, "%s%s\n", ok ? "" : "brovik: ", outcome.line.toLocal8Bit().constData());

@@ -8,11 +8,11 @@
 namespace brovik::cli {
 
 // The outcome of a headless run: the exit status and the one line it prints (on stdout
-// when it succeeded, on stderr otherwise).
+// when the file was written or the job sent, on stderr otherwise).
 struct HeadlessOutcome {
     int status = kExitOk;
     QString line;
-    QStringList notes;  // further lines for stderr: the stubs printed without a barcode
+    QStringList notes;  // further lines for stderr: what was written without a flow, product code or barcode
 };
 
 // Runs the ticket run without a window and writes the sorted ticket table (--tickets-csv)

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <utility>
@@ -51,6 +52,16 @@ std::optional<AliasSettings> readAliasSettings(const QString& path) {
     const std::optional<IniFile> ini = IniFile::load(path);
     if (!ini) return std::nullopt;
     return aliasSettingsFrom(*ini);
+}
+
+QString whyUnreadable(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir()) return QStringLiteral("it is a folder");
+    // Opening a FIFO would wait for a writer.
+    if (info.exists() && !info.isFile()) return QStringLiteral("it is not a regular file");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+    return {};
 }
 
 }  // namespace brovik::config

@@ -18,5 +18,8 @@ QString defaultAliasIniPath(const QString& executableDir);
 AliasSettings aliasSettingsFrom(const IniFile& ini);
 // nullopt when the file does not exist: the program then ends silently.
 std::optional<AliasSettings> readAliasSettings(const QString& path);
+// Why the file cannot be read as a configuration ("No such file or directory", "it is a
+// folder", "Permission denied"); empty when it can.
+QString whyUnreadable(const QString& path);
 
 }  // namespace brovik::config

@@ -11,6 +11,8 @@ namespace brovik::dataset {
 class DatabaseError : public std::runtime_error {
 public:
     const QString& message() const { return message_; }
+    // The whole account, for stderr and tooltips; the message alone where nothing more is known.
+    virtual QString fullText() const { return message_; }
     // The name the failure log gives as the failure's class; the plant's tools know these.
     virtual const char* className() const = 0;
 

@@ -5,6 +5,8 @@
 #include "firebird/FbApi.h"
 #include "firebird/Transaction.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace brovik::firebird {
@@ -21,11 +23,21 @@ namespace {
 // or no reason.
 constexpr long kOsFailures[] = {isc_io_error, isc_sys_request, isc_lock_dir_access, isc_no_priv};
 
+// The library names only the operation that failed ("lock"); the clerk needs to hear that
+// another program holds the file.
+IBError inUse(const IBError& e, const QString& database) {
+    const QString file = database.contains(u'/') ? QFileInfo(database).absoluteFilePath() : database;
+    const QString text = QStringLiteral("database file %1 is in use by another program").arg(file);
+    return IBError(text, e.code(), text + u'\n' + e.statusText(), e.cause());
+}
+
 IBError withAccessProblem(const IBError& e, const QString& database) {
+    if (e.cause() == FailureCause::FileInUse) return inUse(e, database);
     if (std::find(std::begin(kOsFailures), std::end(kOsFailures), e.code()) == std::end(kOsFailures)) return e;
     const QString problem = embeddedAccessProblem(database, EmbeddedLockFolder::current());
     if (problem.isEmpty()) return e;
-    return IBError(QStringLiteral("%1 (%2)").arg(e.message(), problem), e.code(), e.statusText());
+    return IBError(QStringLiteral("%1 (%2)").arg(e.message(), problem), e.code(),
+                   QStringLiteral("%1 (%2)").arg(e.statusText(), problem), e.cause());
 }
 
 }  // namespace
@@ -35,7 +47,8 @@ void Connection::open() {
     if (!isEmbeddedDatabase(params_.database)) return attach();
     EmbeddedLockFolder::prepare();
     if (!EmbeddedLockFolder::refusal().isEmpty())
-        throw IBError(EmbeddedLockFolder::refusal(), isc_lock_dir_access, EmbeddedLockFolder::refusal());
+        throw IBError(EmbeddedLockFolder::refusal(), isc_lock_dir_access, EmbeddedLockFolder::refusal(),
+                      FailureCause::NoPermission);
     try {
         attach();
     } catch (const IBError& e) {

@@ -3,7 +3,10 @@
 #include "firebird/FbApi.h"
 
 #include <QFile>
+#include <QStringList>
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include <fcntl.h>
@@ -26,12 +29,36 @@ QString configuredServerMode() {
     return QString::fromUtf8(conf->asString(conf->getKey("ServerMode")));
 }
 
+// Why a path is no folder only this user may enter; `mkdirError` is what making it gave.
+QString privacyProblem(const QByteArray& path, int mkdirError) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return QStringLiteral("cannot be made: %1")
+            .arg(QString::fromLocal8Bit(std::strerror(mkdirError && mkdirError != EEXIST ? mkdirError : errno)));
+    if (S_ISLNK(st.st_mode)) return QStringLiteral("is a symbolic link");
+    if (!S_ISDIR(st.st_mode)) return QStringLiteral("is not a folder");
+    if (st.st_uid != ::geteuid()) return QStringLiteral("belongs to another user (uid %1)").arg(st.st_uid);
+    if ((st.st_mode & 077) != 0)
+        return QStringLiteral("is open to other users (mode %1)").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    return {};
+}
+
 void divert() {
-    QString folder = EmbeddedLockFolder::makePrivate(
-        EmbeddedLockFolder::privateCandidate(qEnvironmentVariable("XDG_RUNTIME_DIR"), ::geteuid()));
-    if (folder.isEmpty())
-        folder = EmbeddedLockFolder::makePrivate(EmbeddedLockFolder::privateCandidate({}, ::geteuid()));
-    if (folder.isEmpty()) return;  // the attach fails and names the shared folder
+    QStringList refused;
+    QString folder;
+    for (const QString& runtime : {qEnvironmentVariable("XDG_RUNTIME_DIR"), QString()}) {
+        const QString candidate = EmbeddedLockFolder::privateCandidate(runtime, ::geteuid());
+        QString why;
+        folder = EmbeddedLockFolder::makePrivate(candidate, &why);
+        if (!folder.isEmpty()) break;
+        if (!refused.contains(candidate + u' ' + why)) refused << candidate + u' ' + why;
+    }
+    // The attach would fail naming only the shared folder.
+    if (folder.isEmpty()) {
+        refusalText() = QStringLiteral("lock folder %1 cannot be used by this user, nor a folder of its own: %2")
+                            .arg(QLatin1String(EmbeddedLockFolder::kShared), refused.join(QStringLiteral("; ")));
+        return;
+    }
     qputenv(kLockVariable, QFile::encodeName(folder));
     // Reading the configuration fixes the lock folder, so the mode can only be checked now.
     const QString mode = configuredServerMode();
@@ -63,14 +90,13 @@ bool EmbeddedLockFolder::usable(const QString& folder) {
     return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), R_OK | W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-QString EmbeddedLockFolder::makePrivate(const QString& path) {
+QString EmbeddedLockFolder::makePrivate(const QString& path, QString* why) {
     if (path.isEmpty()) return {};
     const QByteArray p = QFile::encodeName(path);
-    ::mkdir(p.constData(), 0700);
-    struct stat st {};
-    if (::lstat(p.constData(), &st) != 0) return {};
-    const bool own = S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-    return own ? path : QString();
+    const int made = ::mkdir(p.constData(), 0700) == 0 ? 0 : errno;
+    const QString problem = privacyProblem(p, made);
+    if (why) *why = problem;
+    return problem.isEmpty() ? path : QString();
 }
 
 QString EmbeddedLockFolder::privateCandidate(const QString& runtimeDir, unsigned uid) {

@@ -27,8 +27,9 @@ public:
     // The pieces of prepare(), for tests.
     static bool usable(const QString& folder);
     // Creates (or reuses) a folder only this user may enter; empty when the place is
-    // taken by something else (another owner, wider permissions, a link).
-    static QString makePrivate(const QString& path);
+    // taken by something else (another owner, wider permissions, a link), and then `why`
+    // says so ("belongs to another user (uid 0)").
+    static QString makePrivate(const QString& path, QString* why = nullptr);
     // $XDG_RUNTIME_DIR/firebird, else /tmp/firebird-<uid>.
     static QString privateCandidate(const QString& runtimeDir, unsigned uid);
     static bool sharesFilesBetweenProcesses(const QString& serverMode);

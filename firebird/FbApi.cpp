@@ -22,7 +22,7 @@ IBError toError(Firebird::IStatus* status) {
     const qsizetype lineEnd = text.indexOf('\n');
     QByteArray primary = lineEnd < 0 ? text : text.left(lineEnd);
     if (primary.endsWith('.')) primary.chop(1);
-    return IBError(QString::fromUtf8(primary), code, QString::fromUtf8(text));
+    return IBError(QString::fromUtf8(primary), code, QString::fromUtf8(text), causeOf(v));
 }
 
 }  // namespace brovik::firebird::fb

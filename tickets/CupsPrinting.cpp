@@ -30,6 +30,21 @@ struct OptionList {
 
 QString lastCupsError() { return QString::fromUtf8(cupsLastErrorString()); }
 
+// The server as CUPS_SERVER or the client configuration names it, with its port unless
+// it is a local socket.
+QString serverName() {
+    const QString server = QString::fromUtf8(cupsServer());
+    return server.startsWith(u'/') ? server : QStringLiteral("%1:%2").arg(server).arg(ippPort());
+}
+
+// A destination that cannot be looked up may be unknown, or the server may not answer.
+bool serverAnswers() {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http) return false;
+    httpClose(http);
+    return true;
+}
+
 }  // namespace
 
 QString problemWith(const QString& printer) {
@@ -37,6 +52,7 @@ QString problemWith(const QString& printer) {
     const QByteArray name = printer.toUtf8();
     const Dest dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr));
     if (!dest) {
+        if (!serverAnswers()) return QStringLiteral("CUPS is not reachable at %1").arg(serverName());
         if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
             return QStringLiteral("printing system unavailable: %1").arg(lastCupsError());
         return QStringLiteral("unknown printer '%1'").arg(printer);

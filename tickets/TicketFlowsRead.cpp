@@ -1,8 +1,7 @@
 #include "tickets/TicketFlowsRead.h"
 
+#include "firebird/IBError.h"
 #include "remessa/Query.h"
-
-#include <exception>
 
 namespace brovik::tickets {
 namespace {
@@ -22,16 +21,25 @@ std::vector<dataset::Row> flowOf(remessa::Query& ibFluxo, dataset::Dataset& last
 
 }  // namespace
 
+bool failsOnlyItsTicket(const dataset::DatabaseError& failure) {
+    const auto* library = dynamic_cast<const firebird::IBError*>(&failure);
+    return !library || library->cause() == firebird::FailureCause::RowValues;
+}
+
 layouts::TicketFlows readTicketFlows(remessa::Query& ibFluxo, dataset::Dataset& rxTalao) {
+    // The statement is the same for every ticket: when it cannot be prepared, no ticket
+    // has a flow to print.
+    ibFluxo.prepare();
     layouts::TicketFlows flows(ibFluxo.fieldDefs());
     for (rxTalao.first(); !rxTalao.eof(); rxTalao.next()) {
         if (!rxTalao.fieldByName(u"Ult").asBoolean()) continue;
         const qint64 ticket = rxTalao.fieldByName(u"Controle").asLargeInt();
         try {
             flows.addRows(ticket, flowOf(ibFluxo, rxTalao));
-        } catch (const std::exception& e) {
+        } catch (const dataset::DatabaseError& e) {
             ibFluxo.close();
-            flows.addFailure(ticket, QString::fromUtf8(e.what()));
+            if (!failsOnlyItsTicket(e)) throw;
+            flows.addFailure(ticket, e.fullText());
         }
     }
     return flows;

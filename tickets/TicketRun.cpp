@@ -85,20 +85,20 @@ void TicketRun::fillTickets(const TicketOptions& options, TicketRunResult& resul
         for (tickets.first(); !tickets.eof(); tickets.next()) {
             const qint64 ticket = tickets.fieldByName(u"CONTROLE").asLargeInt();
             if (ticket < options.tl1 || ticket > options.tl2) continue;
-            if (addTicket()) ++result.tickets;
+            if (addTicket(result)) ++result.tickets;
         }
     }
 }
 
 // One row per sector of the current ticket's route; false when the route is empty.
-bool TicketRun::addTicket() {
+bool TicketRun::addTicket(TicketRunResult& result) {
     lookUpProductCodes();
     int routeCounter = 100;
     bool added = false;
     remessa::Query& route = q_.IBRemessa_Setor;
     for (route.first(); !route.eof(); route.next()) {
         --routeCounter;
-        insertStep(routeCounter);
+        insertStep(routeCounter, result);
         added = true;
     }
     // A ticket without route sectors has no last step to mark: it must not touch the
@@ -124,7 +124,7 @@ void TicketRun::lookUpProductCodes() {
     sku.open();
 }
 
-void TicketRun::insertStep(int ordemD) {
+void TicketRun::insertStep(int ordemD, TicketRunResult& result) {
     dataset::Dataset& oc = q_.IBRemessa_Oc;
     dataset::Dataset& ticket = q_.IbRemessa_Oc_Cor;
     dataset::Dataset& sector = q_.IBRemessa_Setor;
@@ -147,17 +147,21 @@ void TicketRun::insertStep(int ordemD) {
     rx.fieldByName(u"Ordem1").setLargeInt(sector.fieldByName(u"ORDEM").asLargeInt());
     rx.fieldByName(u"OrdemD").setLargeInt(ordemD);
     rx.fieldByName(u"Ult").setBoolean(false);
-    rx.fieldByName(u"Sku").setString(productCode());
+    rx.fieldByName(u"Sku").setString(productCode(result));
     rx.post();
 }
 
 // The product code of the ticket's size, column "T" plus the size in two digits; empty
-// when the lookup has none or the column cannot be read (sizes 0, 21 ...).
-QString TicketRun::productCode() {
+// when the lookup has none or the column cannot be read (sizes 0, 21 ...), which is
+// recorded once per ticket.
+QString TicketRun::productCode(TicketRunResult& result) {
     const qint64 size = q_.IbRemessa_Oc_Cor.fieldByName(u"TAMANHO").asLargeInt();
     try {
         return dm_.IBProduto_Sku.fieldByName(QStringLiteral("T%1").arg(size, 2, 10, QLatin1Char('0'))).asString();
-    } catch (const dataset::DataError&) {
+    } catch (const dataset::DataError& e) {
+        const qint64 ticket = q_.IbRemessa_Oc_Cor.fieldByName(u"CONTROLE").asLargeInt();
+        std::vector<ProductCodeFailure>& failures = result.productCodeFailures;
+        if (failures.empty() || failures.back().ticket != ticket) failures.push_back({ticket, e.message()});
         return QString();
     }
 }

@@ -24,6 +24,12 @@ private:
     QString message_;
 };
 
+// A ticket whose stubs print without a product code because its column could not be read.
+struct ProductCodeFailure {
+    qint64 ticket = 0;
+    QString reason;
+};
+
 struct TicketRunResult {
     enum class Outcome {
         Completed,  // RxTalao rebuilt and sorted for the chosen layout
@@ -35,6 +41,8 @@ struct TicketRunResult {
     int tickets = 0;             // tickets that gave rows
     layouts::TicketFlows flows;  // the flow layout's: each ticket's flow rows
 
+    std::vector<ProductCodeFailure> productCodeFailures;  // in the order of the walk
+
     // The tickets that print without their flow rows, and why.
     std::vector<layouts::FlowFailure> flowFailures() const { return flows.failures(); }
 };
@@ -42,7 +50,8 @@ struct TicketRunResult {
 // What a click on "&Visualizar Impressão" does up to the preview: re-reads the batch and
 // rebuilds RxTalao with one row per selected ticket and sector of its route, sorted for
 // the chosen layout, and for the flow layout reads each ticket's flow. Failures of the
-// data layer and BatchTextError escape to the caller, but for a ticket's flow.
+// data layer and BatchTextError escape to the caller, but for those of one ticket's flow
+// or product code, which the result lists.
 class TicketRun {
 public:
     TicketRun(remessa::TDM& dm, remessa::RemessaQueries& queries, remessa::TicketTables& tables);
@@ -55,10 +64,10 @@ public:
 private:
     void openBatch(const QString& batchText, bool flows);
     void fillTickets(const TicketOptions& options, TicketRunResult& result);
-    bool addTicket();
+    bool addTicket(TicketRunResult& result);
     void lookUpProductCodes();
-    void insertStep(int ordemD);
-    QString productCode();
+    void insertStep(int ordemD, TicketRunResult& result);
+    QString productCode(TicketRunResult& result);
 
     remessa::TDM& dm_;
     remessa::RemessaQueries& q_;

@@ -64,7 +64,8 @@ TEST(LayoutsBadInput, NegativeTicketPrintsWithoutABarcodeAndNothingElseIsLost) {
 }
 
 // Windows-1252 text at full column width, 8-digit tickets and 6-digit sectors through
-// every layout of the real program.
+// every layout of the real program. The lot of size 0 has no product code column: it
+// prints, named, and the export is no clean success.
 TEST(LayoutsBadInput, OddRowsExportInEveryLayout) {
     QTemporaryDir dir;
     const QString ini = test::writeAliasIni(dir.path(), test::aliasIniFor(badRows().path()));
@@ -75,7 +76,10 @@ TEST(LayoutsBadInput, OddRowsExportInEveryLayout) {
             const test::ProgramRun r = test::runProgram(
                 {"--config", ini, "--export", pdf, "--layout", layout, "--barcode", barcode, "brovik:800"});
             EXPECT_TRUE(r.finished);
-            EXPECT_EQ(r.status, cli::kExitOk) << r.err.toStdString();
+            EXPECT_EQ(r.status, cli::kExitOmissions) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains("brovik: ticket 10000001: written without its product code "
+                                       "(IBProduto_Sku: Field 'T00' not found)\n"))
+                << r.err.toStdString();
             EXPECT_TRUE(r.out.startsWith("3 tickets, 5 stubs, ")) << r.out.toStdString();
             QFile f(pdf);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -27,6 +27,7 @@ namespace {
 
 struct Click {
     QString line;
+    QString tooltip;
     bool logged = false;
 };
 
@@ -50,7 +51,7 @@ protected:
                                  .arg(QFileInfo(database).baseName().section(QLatin1Char('-'), 0, 1), batchText);
         form.grab().save(QDir(QString::fromUtf8(test::kBinaryDir)).filePath(shot));
         form.setTicketSession(nullptr);
-        return {line->toolTip(), QFile::exists(logger.logFile())};
+        return {line->text(), line->toolTip(), QFile::exists(logger.logFile())};
     }
 
     static test::TestDatabase& demo() {
@@ -89,13 +90,53 @@ TEST_F(OutcomeLine, OneTextPerOutcome) {
     }
 }
 
-// The server down or the database missing: the library's own text. The handler logs only
-// connections lost during a run, so this leaves no entry, as before.
-TEST_F(OutcomeLine, DatabaseFailureNamesTheLibraryText) {
-    const Click result = click(dir.filePath(QStringLiteral("missing.fdb")), QStringLiteral("128700"));
-    EXPECT_TRUE(result.line.startsWith(QStringLiteral("Banco de dados indisponível: "))) << result.line.toStdString();
-    EXPECT_GT(result.line.size(), QStringLiteral("Banco de dados indisponível: ").size() + 5);
-    EXPECT_FALSE(result.logged);
+// The common database failures by a short Portuguese cause, the library's whole text in
+// the tooltip. The handler logs only connections lost during a run, so none of these
+// leaves an entry, as before.
+TEST_F(OutcomeLine, DatabaseFailuresNameTheirCauseInPortuguese) {
+    test::TestDatabase noProcedure(QStringLiteral("outcome-noproc"), {QStringLiteral("db/demo.sql")});
+    noProcedure.exec(QStringLiteral("DROP PROCEDURE SPU_MODELO_COR_TAMANHO_FLUXO;"));
+    QFile garbage(dir.filePath(QStringLiteral("garbage.fdb")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(64 * 1024, '\x5A'));
+    garbage.close();
+    struct Case {
+        const char* what;
+        QString database;
+        const char* line;
+        const char* tooltipStart;
+    };
+    const Case cases[] = {
+        {"missing file", dir.filePath(QStringLiteral("missing.fdb")),
+         "Banco de dados indisponível: arquivo não encontrado", "I/O error during \"open\" operation for file"},
+        {"procedure dropped", noProcedure.path(), "Banco de dados indisponível: procedimento ausente no banco",
+         "Dynamic SQL Error; SQL error code = -204; Procedure unknown; SPU_MODELO_COR_TAMANHO_FLUXO"},
+        {"no database", garbage.fileName(), "Banco de dados indisponível: arquivo danificado ou não é um banco",
+         "file "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Click result = click(c.database, QStringLiteral("128700"));
+        EXPECT_EQ(result.line, QString::fromUtf8(c.line));
+        EXPECT_TRUE(result.tooltip.startsWith(QString::fromUtf8(c.tooltipStart))) << result.tooltip.toStdString();
+        EXPECT_FALSE(result.logged);
+    }
+}
+
+// Tickets printed without what the run could not read are counted on the line and named
+// in the tooltip.
+TEST_F(OutcomeLine, CountsTheTicketsPrintedWithOmissions) {
+    test::TestDatabase oneFlowFails(QStringLiteral("outcome-flow"),
+                                    {QStringLiteral("tests/tickets/fixtures/setwise.sql")});
+    const Click flow = click(oneFlowFails.path(), QStringLiteral("930"));
+    EXPECT_EQ(flow.line, QStringLiteral("3 talões, 3 canhotos, 1 sem fluxo"));
+    EXPECT_TRUE(flow.tooltip.startsWith(QStringLiteral("Talão 93002 sem fluxo: Integer overflow.")))
+        << flow.tooltip.toStdString();
+
+    const Click code = click(badRows().path(), QStringLiteral("800"));
+    EXPECT_EQ(code.line, QStringLiteral("3 talões, 5 canhotos, 1 sem código de produto"));
+    EXPECT_EQ(code.tooltip,
+              QStringLiteral("Talão 10000001 sem código de produto: IBProduto_Sku: Field 'T00' not found"));
 }
 
 // A long text is cut to the strip under the click panels, which nothing else shares.

@@ -45,7 +45,8 @@ test::TestDatabase* HeadlessBadInput::db = nullptr;
 // The remark is printed, never sent to the database: any text leaves the tickets as they are.
 TEST_F(HeadlessBadInput, RemarksOfAnyTextChangeNoTicket) {
     const QString reference = dir.filePath("ref.csv");
-    ASSERT_EQ(run({}, reference).status, cli::kExitOk);
+    // Tickets 102 and 201 have sizes without a product code column.
+    ASSERT_EQ(run({}, reference).status, cli::kExitOmissions);
     const QByteArray expected = readFile(reference);
     const QStringList remarks = {
         "it's \"quoted\"", "a;b;c;",           "x'; DROP TABLE TbRemessa; --",
@@ -57,7 +58,7 @@ TEST_F(HeadlessBadInput, RemarksOfAnyTextChangeNoTicket) {
         SCOPED_TRACE(remark.left(40).toStdString());
         const QString csv = dir.filePath(QStringLiteral("r%1.csv").arg(++n));
         const test::ProgramRun r = run({"--obs", remark}, csv);
-        EXPECT_EQ(r.status, cli::kExitOk) << r.err.toStdString();
+        EXPECT_EQ(r.status, cli::kExitOmissions) << r.err.toStdString();
         EXPECT_EQ(readFile(csv), expected);
     }
 }
@@ -67,20 +68,22 @@ TEST_F(HeadlessBadInput, RangesThatSelectNothingGiveAnEmptyTable) {
         const char* what;
         QStringList options;
         const char* summary;
+        int status;
     };
     const Case cases[] = {
-        {"orders inverted", {"--op", "3-1"}, "0 tickets, 0 stubs"},
-        {"orders zero", {"--op", "0-0"}, "0 tickets, 0 stubs"},
-        {"tickets inverted", {"--talao", "302-101"}, "0 tickets, 0 stubs"},
-        {"tickets zero", {"--talao", "0-0"}, "0 tickets, 0 stubs"},
-        {"one order", {"--op", "2-2"}, "2 tickets, 8 stubs"},
+        {"orders inverted", {"--op", "3-1"}, "0 tickets, 0 stubs", cli::kExitOk},
+        {"orders zero", {"--op", "0-0"}, "0 tickets, 0 stubs", cli::kExitOk},
+        {"tickets inverted", {"--talao", "302-101"}, "0 tickets, 0 stubs", cli::kExitOk},
+        {"tickets zero", {"--talao", "0-0"}, "0 tickets, 0 stubs", cli::kExitOk},
+        // Ticket 201's size 21 has no product code column.
+        {"one order", {"--op", "2-2"}, "2 tickets, 8 stubs", cli::kExitOmissions},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString csv = dir.filePath(QStringLiteral("g%1.csv").arg(++n));
         const test::ProgramRun r = run(c.options, csv);
-        EXPECT_EQ(r.status, cli::kExitOk) << r.err.toStdString();
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
         EXPECT_TRUE(r.out.startsWith(c.summary)) << r.out.toStdString();
         EXPECT_TRUE(QFile::exists(csv));
     }

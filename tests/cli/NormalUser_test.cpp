@@ -71,6 +71,9 @@ protected:
     // The program as nobody, without the groups of this process; FIREBIRD_LOCK and
     // XDG_RUNTIME_DIR only when given (the sanitizers' options pass through).
     test::ProgramRun runAsNobody(const QStringList& args, const QMap<QString, QString>& extraEnv = {}) {
+        return runAs(kNobody, args, extraEnv);
+    }
+    test::ProgramRun runAs(uid_t uid, const QStringList& args, const QMap<QString, QString>& extraEnv = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"FIREBIRD_LOCK", "XDG_RUNTIME_DIR", "FIREBIRD"}) env.remove(name);
         env.insert("HOME", home.path());
@@ -79,7 +82,7 @@ protected:
             if (!it.value().isEmpty()) env.insert(it.key(), it.value());
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(kSetpriv, QStringList{"--reuid", QString::number(kNobody), "--regid", QString::number(kNobody),
+        p.start(kSetpriv, QStringList{"--reuid", QString::number(uid), "--regid", QString::number(uid),
                                       "--clear-groups", "--", program} +
                               args);
         return test::finishProgram(p);
@@ -169,6 +172,41 @@ TEST_F(NormalUser, AFileOrFolderItMayNotUseIsNamed) {
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(csv));
     }
+}
+
+// A configuration the user may not read is named with the reason, as a configuration
+// failure, before anything else is tried.
+TEST_F(NormalUser, AConfigurationItMayNotReadIsNamed) {
+    const QString ini = writeIni(database);
+    own(ini, 0, 0600);
+    const QString csv = home.filePath(QStringLiteral("t.csv"));
+    const test::ProgramRun run = runAsNobody({"--config", ini, "--tickets-csv", csv, kBatch});
+    EXPECT_EQ(run.status, cli::kExitConfiguration);
+    EXPECT_EQ(run.err.toStdString(),
+              ("brovik: cannot read the configuration " + ini + ": Permission denied\n").toStdString());
+    EXPECT_FALSE(QFile::exists(csv));
+}
+
+// The private folder in /tmp taken by another user: the refusal names it and why. A uid
+// of no other test, so that its folder can be taken here.
+TEST_F(NormalUser, ATakenPrivateLockFolderIsNamed) {
+    if (sharedLockFolderOpenToAll()) GTEST_SKIP() << "/tmp/firebird is open to every user here";
+    constexpr uid_t kStranger = 54321;
+    const QString taken = QStringLiteral("/tmp/firebird-%1").arg(kStranger);
+    QDir(taken).removeRecursively();
+    ASSERT_TRUE(QDir().mkdir(taken));
+    own(taken, 0, 0700);
+    const QString ini = writeIni(database);
+    const QString csv = home.filePath(QStringLiteral("t.csv"));
+    const test::ProgramRun run = runAs(kStranger, {"--config", ini, "--tickets-csv", csv, kBatch});
+    QDir(taken).removeRecursively();
+    EXPECT_EQ(run.status, cli::kExitDatabase);
+    EXPECT_EQ(run.err.toStdString(),
+              ("brovik: database failure: lock folder /tmp/firebird cannot be used by this user, nor a folder of "
+               "its own: " +
+               taken + " belongs to another user (uid 0)\n")
+                  .toStdString());
+    EXPECT_FALSE(QFile::exists(csv));
 }
 
 // An engine that lets processes share a file coordinates them through the lock folder: a

@@ -76,22 +76,35 @@ TEST(EmbeddedLockFolder, PrivateFolderIsOnlyEverOneOfThisUser) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(EmbeddedLockFolder::makePrivate(fresh), fresh) << "an existing folder of its own is reused";
 
+    // Each refusal says why, for the message that names the folders tried.
     const QString open = dir.filePath("open");
     ASSERT_EQ(::mkdir(QFile::encodeName(open).constData(), 0755), 0);
-    EXPECT_EQ(EmbeddedLockFolder::makePrivate(open), "") << "others may enter it";
     const QString link = dir.filePath("link");
     ASSERT_TRUE(QFile::link(fresh, link));
-    EXPECT_EQ(EmbeddedLockFolder::makePrivate(link), "") << "a link may lead anywhere";
     const QString plain = dir.filePath("plain");
     QFile f(plain);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    EXPECT_EQ(EmbeddedLockFolder::makePrivate(plain), "");
-    EXPECT_EQ(EmbeddedLockFolder::makePrivate(dir.filePath("no/such/parent")), "");
+    struct Case {
+        QString path;
+        QString why;
+    };
+    std::vector<Case> cases = {
+        {open, "is open to other users (mode 0755)"},
+        {link, "is a symbolic link"},
+        {plain, "is not a folder"},
+        {dir.filePath("no/such/parent"), "cannot be made: No such file or directory"},
+    };
     if (::geteuid() == 0) {
         const QString others = dir.filePath("others");
         ASSERT_EQ(::mkdir(QFile::encodeName(others).constData(), 0700), 0);
         ASSERT_EQ(::chown(QFile::encodeName(others).constData(), 65534, 65534), 0);
-        EXPECT_EQ(EmbeddedLockFolder::makePrivate(others), "") << "another user's folder";
+        cases.push_back({others, "belongs to another user (uid 65534)"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString why;
+        EXPECT_EQ(EmbeddedLockFolder::makePrivate(c.path, &why), "");
+        EXPECT_EQ(why, c.why);
     }
 }
 

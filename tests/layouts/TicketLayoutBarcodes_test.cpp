@@ -153,13 +153,15 @@ TEST(FlowRows, AnEmptyFlowPrintsOneRowOfEmptyValuesWithoutABarcode) {
 }
 
 TEST(FlowRows, ATicketWhoseFlowCannotBeReadPrintsWithoutFlowRows) {
-    // No database: the flow query cannot open; the stubs print all the same.
-    LayoutFixture f(QStringLiteral("/nonexistent/brovik-flow.fdb"));
-    f.setTickets({{.controle = 1, .stubs = 2}, {.controle = 2, .stubs = 1}});
+    // Ticket 2's quantity overflows its flow's points: that ticket alone loses its flow
+    // rows, its stub prints all the same, and ticket 1 keeps its ten rows.
+    LayoutFixture f(flowDatabasePath());
+    f.setTickets({{.controle = 1, .modelo = "1", .stubs = 2}, {.controle = 2, .modelo = "1", .quantidade = 1e15}});
     const Document doc = f.generate(f.reports.flow.Qr5);
-    ASSERT_EQ(doc.pages.size(), 1u);
-    EXPECT_EQ(countText(doc.pages[0], QStringLiteral("TALÃO")), 3);
-    EXPECT_TRUE(flowLines(doc).isEmpty());
+    int stubs = 0;
+    for (const Page& page : doc.pages) stubs += countText(page, QStringLiteral("TALÃO"));
+    EXPECT_EQ(stubs, 3);
+    EXPECT_EQ(flowLines(doc).size(), 10);
 }
 
 }  // namespace

@@ -63,10 +63,11 @@ TEST_F(HeadlessPdfExport, WritesThePagesOfEachLayoutAndSaysHowMany) {
 }
 
 TEST_F(HeadlessPdfExport, NamesTheStubsPrintedWithoutABarcode) {
-    // EAN-8 takes no nine-digit text: every stub of tickets 48001 and 48002 is named.
+    // EAN-8 takes no nine-digit text: every stub of tickets 48001 and 48002 is named, and
+    // the export is written but no clean success.
     const Result r =
         brovik({"--layout", "colunado", "--barcode", "14", "--talao", "48001-48002", "--export", pdf, "128700"});
-    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    ASSERT_EQ(r.status, 9) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("2 tickets, 12 stubs, 1 pages -> "))) << r.out.toStdString();
     const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.size(), 12) << r.err.toStdString();

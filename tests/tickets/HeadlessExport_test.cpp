@@ -109,9 +109,12 @@ protected:
 TEST_F(HeadlessExport, WritesTheSortedTicketTableAsCsv) {
     const Result r = brovik({"--tickets-csv", csv, "--config", ini, "--layout", "centralizado", "--decrescente", "--op",
                              "1-2", "brovik:500"});
-    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    // Sizes 0 and 21 have no product code column: written, named, and no clean success.
+    ASSERT_EQ(r.status, 9) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("4 tickets, 16 stubs -> %1\n").arg(csv));
-    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_EQ(r.err,
+              "brovik: ticket 102: written without its product code (IBProduto_Sku: Field 'T00' not found)\n"
+              "brovik: ticket 201: written without its product code (IBProduto_Sku: Field 'T21' not found)\n");
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const Records parsed = parseCsv(QString::fromUtf8(f.readAll()));

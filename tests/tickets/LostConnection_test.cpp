@@ -6,6 +6,8 @@
 #include "app/TKelHandleException.h"
 #include "app/TaloesPanel.h"
 #include "app/ClickPanel.h"
+#include "firebird/IBError.h"
+#include "tickets/TicketFlowsRead.h"
 #include "tickets/TicketSession.h"
 
 #include <QDir>
@@ -56,6 +58,25 @@ struct LoggedWindow {
     int closes = 0;
     app::TForm1 form{QStringLiteral("brovik:500")};
 };
+
+// A connection lost while the flows are read is no failure of one ticket's flow: it ends
+// the read, so that the run fails instead of printing every ticket without its flow.
+TEST(LostConnection, EndsTheFlowReadInsteadOfFailingEachTicket) {
+    test::TestServer server;  // stopped below
+    if (!server.available()) GTEST_SKIP() << server.whyUnavailable().toStdString();
+    test::TestDatabase db(QStringLiteral("lost-flows"), {QStringLiteral("tests/tickets/fixtures/run.sql")});
+    TicketSession session(serverSettings(server.connectionString(db.path())));
+    TicketOptions options;
+    options.batchText = QStringLiteral("500");
+    ASSERT_TRUE(session.run.execute(options).flowFailures().empty());
+    server.stop();
+    try {
+        readTicketFlows(session.queries.IbFluxo, session.tables.RxTalao);
+        FAIL() << "the flows were read without a server";
+    } catch (const firebird::IBError& e) {
+        EXPECT_EQ(e.cause(), firebird::FailureCause::ConnectionLost) << e.fullText().toStdString();
+    }
+}
 
 TEST(LostConnection, IsLoggedOnceAndTheNextRunReconnects) {
     test::TestServer server;  // stopped below

@@ -53,8 +53,10 @@ TEST(ReadOnly, FullRunAsAReaderUser) {
         test::runProgram({"--config", reader, "--tickets-csv", dir.filePath("r.csv"), "brovik:500"});
     const test::ProgramRun asAdmin =
         test::runProgram({"--config", admin, "--tickets-csv", adminDir.filePath("a.csv"), "brovik:500"});
-    ASSERT_EQ(asReader.status, cli::kExitOk) << asReader.err.toStdString();
-    ASSERT_EQ(asAdmin.status, cli::kExitOk) << asAdmin.err.toStdString();
+    // Tickets 102 and 201 have sizes without a product code column, whoever reads them.
+    ASSERT_EQ(asReader.status, cli::kExitOmissions) << asReader.err.toStdString();
+    ASSERT_EQ(asAdmin.status, cli::kExitOmissions) << asAdmin.err.toStdString();
+    EXPECT_EQ(asReader.err, asAdmin.err);
     EXPECT_EQ(readFile(dir.filePath("r.csv")), readFile(adminDir.filePath("a.csv")));
 
     // Every layout's pages, as that user.
@@ -63,7 +65,9 @@ TEST(ReadOnly, FullRunAsAReaderUser) {
         const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(layout));
         const test::ProgramRun r =
             test::runProgram({"--config", reader, "--export", pdf, "--layout", layout, "brovik:500"});
-        EXPECT_EQ(r.status, cli::kExitOk) << r.err.toStdString();
+        // Only the product codes are missing: every flow was read.
+        EXPECT_EQ(r.status, cli::kExitOmissions) << r.err.toStdString();
+        EXPECT_EQ(r.err, asAdmin.err);
         EXPECT_TRUE(r.out.startsWith("6 tickets, 24 stubs, ")) << r.out.toStdString();
         EXPECT_TRUE(readFile(pdf).startsWith("%PDF-"));
     }
