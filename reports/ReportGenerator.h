@@ -11,8 +11,9 @@ namespace brovik::reports {
 // sets. Lives only while TReport::Generate runs.
 class ReportGenerator {
 public:
-    ReportGenerator(TReport& report, GenerationObserver* observer);
-    GenerationResult run();
+    ReportGenerator(TReport& report, Document& document, GenerationObserver* observer);
+    // False when cancelled.
+    bool run();
 
     void newPage();
     void newColumn();
@@ -40,6 +41,7 @@ private:
     void drawBand(TReportBand& band);
     void drawFrame(const Frame& frame, const QRectF& rect);
     void endPage();
+    bool keepGoing();
     double columnWidth() const;
     double pageBottom() const { return paper_.height() - report_.margins.bottom; }
     Page& page() { return document_.pages.back(); }
@@ -47,7 +49,7 @@ private:
     TReport& report_;
     GenerationObserver* observer_;
     QSizeF paper_;
-    Document document_;
+    Document& document_;
     FontCache fonts_;
     ImageCache images_;
     BandTexts bandTexts_;  // kept between bands for its storage

@@ -46,6 +46,9 @@ PrintOutcome printDocument(const reports::Document& document, const PrintRequest
     case reports::PdfOutcome::Cancelled: return {Status::Cancelled, 0, 0, {}};
     case reports::PdfOutcome::Failed: outcome.status = Status::Failed; return outcome;
     }
+    // A cancel that came while the file was being finished still sends nothing.
+    const int written = int(pages.size());
+    if (progress && !progress->pageWritten(written, written)) return {Status::Cancelled, 0, 0, {}};
     outcome.job = cups::sendPdf(request.printer, pdf, document.title, request.copies, request.options, &outcome.error);
     outcome.status = outcome.job ? Status::Sent : Status::PrinterProblem;
     outcome.pages = int(pages.size());
