@@ -36,6 +36,7 @@ void ReportPreview::closeAll() {
 
 bool ReportPreview::preview(reports::TReport& report, const PreviewNames& names) {
     auto document = std::make_shared<reports::Document>();
+    document->packed = true;
     PreviewGeneration generation(*this, document, names, clicked_);
     clicked_.invalidate();
     bool complete = false;

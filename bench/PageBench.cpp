@@ -71,14 +71,13 @@ Seconds paintAll(const reports::Document& document) {
 
 }  // namespace
 
-PageFigures timeGeneration(reports::TReport& report, const Stopwatch& since, int passes) {
+PageFigures timeGeneration(reports::TReport& report, const Stopwatch& since, int passes, HeldPages held) {
     PageFigures out;
     GapObserver observer(since);
     Stopwatch clock;
-    reports::GenerationResult result = report.Generate(&observer);
+    out.document.packed = held == HeldPages::Packed;
+    out.cancelled = !report.Generate(out.document, &observer);
     out.generate = clock.elapsed();
-    out.document = std::move(result.document);
-    out.cancelled = result.cancelled;
     out.longestGap = observer.longest;
     out.firstPage = observer.firstPage >= 0 ? observer.firstPage : since.seconds();
     out.paint = paintAll(out.document);

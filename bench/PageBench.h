@@ -26,7 +26,10 @@ struct PageFigures {
 // screen shows them (96 dpi). `since` is the clock the first page is timed against (the
 // start of the run). With `passes` above one, generation and painting are repeated and
 // the fastest of each kept: the machine is shared, and the slowest pass tells of others.
-PageFigures timeGeneration(reports::TReport& report, const Stopwatch& since, int passes = 1);
+// `held` says how the pages are kept: as generated, or packed as the preview holds them.
+enum class HeldPages { AsGenerated, Packed };
+PageFigures timeGeneration(reports::TReport& report, const Stopwatch& since, int passes = 1,
+                           HeldPages held = HeldPages::AsGenerated);
 
 // Seconds to write the document as a PDF file, the fastest of `passes`; the file is
 // removed afterwards.

@@ -4,6 +4,7 @@
 #include "BenchClock.h"
 #include "LargeBatch.h"
 #include "PageBench.h"
+#include "PageMemory.h"
 #include "PdfBench.h"
 #include "RunBench.h"
 #include "TicketBench.h"
@@ -116,10 +117,12 @@ void printPages(const QString& layout, TicketFigures& f) {
 
 void printMemory(const QString& layout, TicketFigures& f) {
     printMegabytes(QStringLiteral("%1: resident after the run (%2 stubs)").arg(layout).arg(f.stubs), f.runMb);
+    // Held packed, as the preview holds them.
     printMegabytes(QStringLiteral("%1: %2 pages held, peak resident").arg(layout).arg(f.pages.document.pages.size()),
-                   f.peakMb, 600);
+                   f.peakMb, 300);
     printMegabytes(QStringLiteral("%1: %2 pages held, resident now").arg(layout).arg(f.pages.document.pages.size()),
                    f.residentMb);
+    printPageMemory(layout, f.pages.document);
 }
 
 }  // namespace
@@ -144,7 +147,7 @@ int main(int argc, char** argv) {
         if (wanted("memory")) {
             const QString wideDb = largeDatabase(kWideBatch);
             printLine(QStringLiteral("== Memory, %1, embedded").arg(kWideBatch.describe()));
-            benchLayouts(wideDb, 1, printMemory);
+            benchLayouts(wideDb, 1, printMemory, HeldPages::Packed);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brovik_bench: %s\n", e.what());

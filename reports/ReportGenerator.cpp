@@ -13,8 +13,9 @@ double whole(double units) { return std::round(units); }
 
 ReportGenerator::ReportGenerator(TReport& report, Document& document, GenerationObserver* observer)
     : report_(report), observer_(observer), paper_(report.paperSize()), document_(document) {
-    document_ = Document();
+    document_ = Document{.packed = document.packed};
     document_.title = report.title;
+    if (document_.packed) packer_ = std::make_unique<PagePacker>(document_);
     document_.paperSize = paper_;
     document_.orientation = report.orientation;
 }
@@ -198,7 +199,8 @@ void ReportGenerator::endPage() {
     x_ = report_.margins.left;
     const Margins& m = report_.margins;
     drawFrame(report_.frame, QRectF(QPointF(m.left, m.top), QPointF(paper_.width() - m.right, pageBottom())));
-    page().items.shrink_to_fit();  // a preview holds thousands of pages
+    if (packer_) packer_->pack(page());
+    else page().items.shrink_to_fit();
     pageOpen_ = false;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "reports/ImageCache.h"
+#include "reports/PackedPage.h"
 #include "reports/Report.h"
 
 #include <QRectF>
+#include <memory>
 
 namespace brovik::reports {
 
@@ -52,6 +54,7 @@ private:
     Document& document_;
     FontCache fonts_;
     ImageCache images_;
+    std::unique_ptr<PagePacker> packer_;  // when the document keeps its pages packed
     BandTexts bandTexts_;  // kept between bands for its storage
     std::vector<Walk> walks_;
     bool pageOpen_ = false;
