@@ -105,9 +105,9 @@ void printPages(const QString& layout, TicketFigures& f) {
                  writers.qt);
     printRatio(QStringLiteral("%1: the PDF through our writer (%2 KB)").arg(layout).arg(writers.ownBytes / 1024),
                writers.own, writers.qt, 0);
-    printSeconds(QStringLiteral("%1: run start to first page complete").arg(layout), p.firstPage);
-    // The preview window opens once the last page is generated.
-    printLimit(QStringLiteral("%1: run start to the preview (every page)").arg(layout), toDocument, 10);
+    // The preview window opens with the first page complete; the others arrive meanwhile.
+    printLimit(QStringLiteral("%1: run start to the preview (first page)").arg(layout), p.firstPage, 0.5);
+    printLimit(QStringLiteral("%1: run start to every page").arg(layout), toDocument, 10);
     printLimit(QStringLiteral("%1: run start to finished PDF").arg(layout), toDocument + pdf, 10);
     printLimit(QStringLiteral("%1: run without progress reports").arg(layout), f.run.wall, 0.5);
     printLimit(QStringLiteral("%1: longest gap between progress reports").arg(layout), p.longestGap, 0.5);
@@ -122,6 +122,7 @@ void printMemory(const QString& layout, TicketFigures& f) {
                    f.peakMb, 300);
     printMegabytes(QStringLiteral("%1: %2 pages held, resident now").arg(layout).arg(f.pages.document.pages.size()),
                    f.residentMb);
+    printSeconds(QStringLiteral("%1: generating them packed").arg(layout), f.pages.generate);
     printPageMemory(layout, f.pages.document);
 }
 
