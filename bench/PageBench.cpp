@@ -89,6 +89,12 @@ PageFigures timeGeneration(reports::TReport& report, const Stopwatch& since, int
         if (again.wall < out.generate.wall) out.generate = again;
         const Seconds paint = paintAll(out.document);
         if (paint.wall < out.paint.wall) out.paint = paint;
+        reports::Document packed;
+        packed.packed = true;
+        clock.restart();
+        report.Generate(packed, nullptr);
+        const Seconds packing = clock.elapsed();
+        if (i == 1 || packing.wall < out.generatePacked.wall) out.generatePacked = packing;
     }
     return out;
 }

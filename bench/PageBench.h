@@ -15,6 +15,7 @@ namespace brovik::bench {
 struct PageFigures {
     reports::Document document;
     Seconds generate;       // the band engine building every page
+    Seconds generatePacked;  // the same, packing each page as the preview holds them
     Seconds paint;          // the floor: every page's primitives painted straight onto a QPainter
     double firstPage = -1;  // from the given start until the first page was complete
     double longestGap = 0;  // between two progress reports of the generation

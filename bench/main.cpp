@@ -98,6 +98,8 @@ void printPages(const QString& layout, TicketFigures& f) {
                  p.paint);
     printRatio(QStringLiteral("%1: generating and painting them").arg(layout),
                {p.generate.wall + p.paint.wall, p.generate.cpu + p.paint.cpu}, p.paint, 1.5);
+    printRatio(QStringLiteral("%1: generating them packed, as the preview").arg(layout), p.generatePacked, p.generate,
+               0);
     printSeconds(QStringLiteral("%1: writing the PDF").arg(layout), pdf);
     const PdfWriterFigures writers =
         comparePdfWriters(p.document, QStringLiteral(BENCH_BINARY_DIR "/bench-data"), kRepeats);
