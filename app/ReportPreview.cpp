@@ -64,7 +64,7 @@ bool ReportPreview::preview(reports::TReport& report, const PreviewNames& names)
     QEventLoop loop;
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     if (window) loop.exec();
-    delete window;  // still open when the program quits: it must not outlive the pages
+    delete window;  // still open when the program quits: it goes with this call
     return true;
 }
 
