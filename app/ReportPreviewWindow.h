@@ -37,6 +37,7 @@ public:
     ~ReportPreviewWindow() override;
 
     ReportPageView* pageView() const { return view_; }
+    const reports::Document& document() const { return *document_; }
     // Where the save dialog opens: the user's documents folder and the proposed name.
     QString proposedPdfPath() const;
     // Starts writing the pages to `file` (".pdf" added when missing); the status bar then

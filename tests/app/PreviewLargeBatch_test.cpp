@@ -9,7 +9,9 @@
 #include "app/ReportPreview.h"
 #include "app/ReportPreviewWindow.h"
 #include "app/TForm1.h"
+#include "app/BarcodeStandardBox.h"
 #include "app/TaloesPanel.h"
+#include "reports/PackedPage.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -52,6 +54,14 @@ QAction* tool(const app::ReportPreviewWindow& window, const QString& text) {
     return nullptr;
 }
 
+int barcodesOn(const reports::Document& document, const reports::Page& page) {
+    std::vector<reports::Primitive> unpacked;
+    int barcodes = 0;
+    for (const reports::Primitive& item : reports::itemsOf(page, document, unpacked))
+        barcodes += std::holds_alternative<reports::BarcodeRun>(item);
+    return barcodes;
+}
+
 TEST(LargeBatchPreview, ShowsPageOneBeforeTheLastPageExists) {
     test::qtApp();
     static LargeBatchFile batch;
@@ -67,6 +77,7 @@ TEST(LargeBatchPreview, ShowsPageOneBeforeTheLastPageExists) {
     std::vector<int> whileGenerating;  // the page count the window showed, poll by poll
     int endWent = -1, madeWhenEnd = -1, finalPages = -1, windowsWhileGenerating = 0;
     bool printableWhileGenerating = false;
+    std::pair<int, int> firstAndLastBarcodes;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         const QList<app::ReportPreviewWindow*> open = preview.openWindows();
@@ -75,6 +86,8 @@ TEST(LargeBatchPreview, ShowsPageOneBeforeTheLastPageExists) {
         const int shown = window->pageView()->pageCount();
         if (!preview.generating()) {
             finalPages = shown;
+            const reports::Document& pages = window->document();
+            firstAndLastBarcodes = {barcodesOn(pages, pages.pages.front()), barcodesOn(pages, pages.pages.back())};
             window->close();
             return;
         }
@@ -85,8 +98,10 @@ TEST(LargeBatchPreview, ShowsPageOneBeforeTheLastPageExists) {
             tool(*window, QStringLiteral("Última página"))->trigger();
             endWent = window->pageView()->currentPage();
             madeWhenEnd = shown;
-            // A click on the panel meanwhile would refill the tables being printed.
+            // A click on the panel meanwhile would refill the tables being printed, and a
+            // standard that takes only two digits would leave the later stubs blank.
             QTest::mouseClick(form.pTaloes->ImprimeTaloes, Qt::LeftButton);
+            form.pTaloes->cbbPadraoCodBar->setCurrentIndex(18);
             windowsWhileGenerating = int(preview.openWindows().size());
         }
     });
@@ -105,6 +120,8 @@ TEST(LargeBatchPreview, ShowsPageOneBeforeTheLastPageExists) {
     EXPECT_FALSE(printableWhileGenerating) << "printing offered before the last page existed";
     EXPECT_EQ(windowsWhileGenerating, 1);
     EXPECT_EQ(finalPages, 2000);
+    EXPECT_EQ(firstAndLastBarcodes.first, 18);
+    EXPECT_EQ(firstAndLastBarcodes.second, 18) << "the barcode standard changed on the panel reached the pages";
 }
 
 }  // namespace
