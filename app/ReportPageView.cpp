@@ -16,7 +16,7 @@ constexpr double kMinZoomPercent = 10, kMaxZoomPercent = 800;
 }  // namespace
 
 ReportPageView::ReportPageView(const reports::Document& document, QWidget* parent)
-    : QAbstractScrollArea(parent), document_(document) {
+    : QAbstractScrollArea(parent), document_(document), pages_(int(document.pages.size())) {
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -65,6 +65,14 @@ void ReportPageView::goToPage(int page) {
     navigating_ = true;
     verticalScrollBar()->setValue(int(current_ * pageStride()));
     navigating_ = false;
+    viewport()->update();
+}
+
+void ReportPageView::setPageCount(int pages) {
+    pages = std::clamp(pages, 0, int(document_.pages.size()));
+    if (pages == pages_) return;
+    pages_ = pages;
+    updateScrollBars();
     viewport()->update();
 }
 

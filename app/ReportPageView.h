@@ -7,13 +7,17 @@
 namespace brovik::app {
 
 // The pages one under another on a grey ground; only the pages in view are painted,
-// so a document of thousands of pages opens at once.
+// so a document of thousands of pages opens at once, and one still being generated shows
+// its pages as they come.
 class ReportPageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit ReportPageView(const reports::Document& document, QWidget* parent = nullptr);
 
-    int pageCount() const { return int(document_.pages.size()); }
+    // The pages shown: all of the document's, unless told fewer are complete yet.
+    int pageCount() const { return pages_; }
+    // Pages still being generated: the first `pages` of the document are complete.
+    void setPageCount(int pages);
     int currentPage() const { return current_; }  // 0-based
     void goToPage(int page);
     void fitToWidth();
@@ -46,6 +50,7 @@ private:
     const reports::Document& document_;
     double zoom_ = 0.3;  // screen pixels per report unit
     Fit fit_ = Fit::Width;
+    int pages_ = 0;
     int current_ = 0;
     bool navigating_ = false;
 };

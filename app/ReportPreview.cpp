@@ -1,7 +1,8 @@
 #include "app/ReportPreview.h"
 
+#include "app/OutputJob.h"
+#include "app/PreviewGeneration.h"
 #include "app/ReportPreviewWindow.h"
-#include "app/RunProgress.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -13,10 +14,14 @@ namespace {
 
 constexpr int kCascadeStep = 32;  // pixels, enough to show the title bar behind
 constexpr int kCascadeSteps = 8;  // then it starts again from the corner
+constexpr int kSettleMs = 3000;   // for the jobs of closed previews, once the program ends
 
 }  // namespace
 
-ReportPreview::~ReportPreview() { closeAll(); }
+ReportPreview::~ReportPreview() {
+    closeAll();
+    OutputJob::settleClosed(kSettleMs);
+}
 
 QList<ReportPreviewWindow*> ReportPreview::openWindows() const {
     QList<ReportPreviewWindow*> open;
@@ -30,28 +35,49 @@ void ReportPreview::closeAll() {
 }
 
 bool ReportPreview::preview(reports::TReport& report, const PreviewNames& names) {
-    reports::GenerationResult result;
+    auto document = std::make_shared<reports::Document>();
+    document->packed = true;
+    PreviewGeneration generation(*this, document, names, clicked_);
+    clicked_.invalidate();
+    bool complete = false;
     {
-        RunProgress progress(parent_, QStringLiteral("Gerando página %1..."), clicked_);
-        clicked_.invalidate();
-        result = report.Generate(&progress);
+        // Whatever ends the generation (a handler's failure too), a window left showing an
+        // unfinished document closes.
+        struct Generating {
+            ReportPreview& preview;
+            const PreviewGeneration& generation;
+            const bool& complete;
+            ~Generating() {
+                preview.generating_ = false;
+                if (!complete && generation.window()) delete generation.window();
+            }
+        } generating{*this, generation, complete};
+        generating_ = true;
+        complete = report.Generate(*document, &generation);
     }
-    if (result.cancelled) return false;
+    if (!complete) return false;
 
+    QPointer<ReportPreviewWindow> window = generation.opened() ? generation.window() : open(document, names);
+    if (!window) return true;
+    window->showGenerated();
+    if (report.AfterPreview) report.AfterPreview(report);
+    QEventLoop loop;
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (window) loop.exec();
+    delete window;  // still open when the program quits: it goes with this call
+    return true;
+}
+
+ReportPreviewWindow* ReportPreview::open(std::shared_ptr<const reports::Document> document, const PreviewNames& names) {
     // No parent: a preview is a window of its own, which the panel can be raised above.
-    QPointer<ReportPreviewWindow> window = new ReportPreviewWindow(result.document, names.pdfName);
+    auto* window = new ReportPreviewWindow(std::move(document), names.pdfName);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(names.title);
     windows_.removeAll(nullptr);
     const qsizetype alreadyOpen = windows_.size();
     windows_ << window;
-    QEventLoop loop;
-    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     show(*window, int(alreadyOpen));
-    if (report.AfterPreview) report.AfterPreview(report);
-    if (window) loop.exec();
-    delete window;  // still open when the program quits: it must not outlive the pages
-    return true;
+    return window;
 }
 
 // The first preview fills the screen; one opened while others are open steps down and

@@ -3,7 +3,6 @@
 #include "tickets/DocumentPrinting.h"
 #include "app/PrinterRequest.h"
 #include "app/ReportPageView.h"
-#include "app/RunProgress.h"
 #include "app/ToolIcons.h"
 #include "reports/PdfExport.h"
 
@@ -16,9 +15,12 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -26,7 +28,7 @@ namespace brovik::app {
 namespace {
 
 constexpr int kZoomPresets[] = {25, 50, 75, 100, 125, 150, 200, 300, 400};
-constexpr int kStatusMessageMs = 15000;
+constexpr int kJobPollMs = 100;
 
 QPageLayout paperLayout(const reports::Document& document) {
     return QPageLayout(QPageSize(QPageSize::A4), document.orientation, QMarginsF(0, 0, 0, 0));
@@ -44,11 +46,12 @@ QString shortcutsText(const QList<QKeySequence>& keys) {
 
 }  // namespace
 
-ReportPreviewWindow::ReportPreviewWindow(const reports::Document& document, QString pdfName, QWidget* parent)
+ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<const reports::Document> document, QString pdfName,
+                                         QWidget* parent)
     : QMainWindow(parent),
-      document_(document),
+      document_(std::move(document)),
       pdfName_(std::move(pdfName)),
-      view_(new ReportPageView(document, this)) {
+      view_(new ReportPageView(*document_, this)) {
     setCentralWidget(view_);
     auto* tools = addToolBar(QStringLiteral("Visualização"));
     tools_ = tools;
@@ -60,14 +63,16 @@ ReportPreviewWindow::ReportPreviewWindow(const reports::Document& document, QStr
     buildZoom(tools);
     tools->addSeparator();
     buildOutput(tools);
+    buildStatus();
     connect(view_, &ReportPageView::currentPageChanged, this, &ReportPreviewWindow::showPage);
     connect(view_, &ReportPageView::zoomChanged, this, &ReportPreviewWindow::showZoom);
-    statusBar();
     showPage(0);
     showZoom(view_->zoomPercent());
     resize(900, 700);
     view_->setFocus();
 }
+
+ReportPreviewWindow::~ReportPreviewWindow() = default;
 
 QAction* ReportPreviewWindow::addTool(QToolBar* tools, const QString& text, const QString& tip,
                                       QList<QKeySequence> keys) {
@@ -134,7 +139,8 @@ void ReportPreviewWindow::buildNavigation(QToolBar* tools) {
             pageBox_->setValidator(
                 new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), pageBox_));
             pageBox_->setAlignment(Qt::AlignRight);
-            pageBox_->setFixedWidth(fontMetrics().horizontalAdvance(QString::number(view_->pageCount())) + 24);
+            // Wide enough for the largest number a batch prints.
+            pageBox_->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 24);
             pageTotal_ = new QLabel(QStringLiteral(" de %1 ").arg(view_->pageCount()), tools);
             pageTotal_->setObjectName(QStringLiteral("pageTotal"));
             connect(pageBox_, &QLineEdit::returnPressed, this, &ReportPreviewWindow::pageTyped);
@@ -172,13 +178,13 @@ void ReportPreviewWindow::buildZoom(QToolBar* tools) {
 }
 
 void ReportPreviewWindow::buildOutput(QToolBar* tools) {
-    QAction* print = addTool(tools, QStringLiteral("Imprimir..."), QStringLiteral("Imprimir"), {QKeySequence::Print},
-                             ToolIcon::Print);
-    connect(print, &QAction::triggered, this, &ReportPreviewWindow::print);
-    QAction* save =
+    printAction_ = addTool(tools, QStringLiteral("Imprimir..."), QStringLiteral("Imprimir"), {QKeySequence::Print},
+                           ToolIcon::Print);
+    connect(printAction_, &QAction::triggered, this, &ReportPreviewWindow::print);
+    saveAction_ =
         addTool(tools, QStringLiteral("Salvar PDF..."), QStringLiteral("Salvar como PDF"), {QKeySequence::Save});
-    save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    connect(save, &QAction::triggered, this, &ReportPreviewWindow::savePdf);
+    saveAction_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    connect(saveAction_, &QAction::triggered, this, &ReportPreviewWindow::savePdf);
     tools->addSeparator();
     // Esc and Ctrl+W, as document viewers close.
     QAction* close = addTool(tools, QStringLiteral("Fechar"), QStringLiteral("Fechar a visualização"),
@@ -186,7 +192,75 @@ void ReportPreviewWindow::buildOutput(QToolBar* tools) {
     connect(close, &QAction::triggered, this, &QWidget::close);
 }
 
+// A label rather than the bar's own message: hovering a tool clears that, and the outcome
+// of a print or save stays until the next one.
+void ReportPreviewWindow::buildStatus() {
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("outputStatus"));
+    statusBar()->addWidget(status_, 1);
+    progress_ = new QProgressBar(this);
+    progress_->setMaximumWidth(160);
+    progress_->setTextVisible(false);
+    progress_->hide();
+    statusBar()->addPermanentWidget(progress_);
+    cancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    cancel_->setObjectName(QStringLiteral("cancelWork"));
+    cancel_->setFocusPolicy(Qt::NoFocus);
+    cancel_->hide();
+    statusBar()->addPermanentWidget(cancel_);
+    connect(cancel_, &QPushButton::clicked, this, &ReportPreviewWindow::cancelWork);
+    jobTimer_ = new QTimer(this);
+    jobTimer_->setInterval(kJobPollMs);
+    connect(jobTimer_, &QTimer::timeout, this, &ReportPreviewWindow::followJob);
+}
+
+QString ReportPreviewWindow::outputStatus() const { return status_->text(); }
+
+void ReportPreviewWindow::showOutput(const QString& text) { status_->setText(text); }
+
 void ReportPreviewWindow::showPage(int page) { pageBox_->setText(QString::number(view_->pageCount() ? page + 1 : 0)); }
+
+void ReportPreviewWindow::showPageTotal() {
+    pageTotal_->setText(QStringLiteral(" de %1 ").arg(view_->pageCount()));
+    showPage(view_->currentPage());
+}
+
+void ReportPreviewWindow::showGenerating(int complete) {
+    generating_ = true;
+    view_->setPageCount(complete);
+    showPageTotal();
+    enableOutput();
+    showOutput(QStringLiteral("Gerando página %1...").arg(complete + 1));
+    progress_->setRange(0, 0);
+    progress_->show();
+    cancel_->show();
+}
+
+void ReportPreviewWindow::showGenerated() {
+    generating_ = false;
+    view_->setPageCount(int(document_->pages.size()));
+    showPageTotal();
+    enableOutput();
+    showOutput({});
+    progress_->hide();
+    cancel_->hide();
+}
+
+void ReportPreviewWindow::enableOutput() {
+    const bool free = !generating_ && !job_;
+    printAction_->setEnabled(free);
+    saveAction_->setEnabled(free);
+}
+
+void ReportPreviewWindow::cancelWork() {
+    if (job_) job_->cancel();
+    else if (generating_) emit generationCancelled();
+}
+
+void ReportPreviewWindow::closeEvent(QCloseEvent* event) {
+    if (job_) job_->cancel();
+    QMainWindow::closeEvent(event);
+}
 
 void ReportPreviewWindow::showZoom(double percent) {
     zoomBox_->setEditText(QStringLiteral("%1%").arg(qRound(percent)));
@@ -209,9 +283,13 @@ void ReportPreviewWindow::zoomTyped() {
     showZoom(view_->zoomPercent());
 }
 
+// Window-modal and not waited for: the other windows go on meanwhile.
 void ReportPreviewWindow::showFailure(const QString& title, const QString& text) {
-    statusBar()->showMessage(text.section(QLatin1Char('\n'), 0, 0), kStatusMessageMs);
-    QMessageBox::warning(this, title, text);
+    showOutput(text.section(QLatin1Char('\n'), 0, 0));
+    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
 }
 
 QString ReportPreviewWindow::proposedPdfPath() const {
@@ -221,6 +299,7 @@ QString ReportPreviewWindow::proposedPdfPath() const {
 }
 
 void ReportPreviewWindow::savePdf() {
+    if (generating_ || job_) return;
     QFileDialog dialog(this, QStringLiteral("Salvar como PDF"), proposedPdfPath(), QStringLiteral("PDF (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
@@ -229,31 +308,35 @@ void ReportPreviewWindow::savePdf() {
     savePdfTo(dialog.selectedFiles().first());
 }
 
-bool ReportPreviewWindow::savePdfTo(QString file) {
+void ReportPreviewWindow::savePdfTo(QString file) {
+    if (generating_ || job_) return;
     if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) file += QLatin1String(".pdf");
-    RunProgress progress(this, QStringLiteral("Salvando página %1 de %2..."));
-    QString error;
-    switch (reports::writePdf(document_, file, {reports::allPages(document_), &progress}, &error)) {
-    case reports::PdfOutcome::Written:
-        statusBar()->showMessage(
-            QStringLiteral("PDF salvo em %1 (%2)").arg(QDir::toNativeSeparators(file), pagesText(view_->pageCount())),
-            kStatusMessageMs);
-        return true;
-    case reports::PdfOutcome::Cancelled:
-        statusBar()->showMessage(QStringLiteral("PDF não salvo: cancelado"), kStatusMessageMs);
-        return false;
-    case reports::PdfOutcome::Failed: break;
+    startJob([document = document_,
+              file](reports::PdfProgress& progress) { return tickets::printToFile(*document, {}, file, &progress); },
+             {QStringLiteral("Salvando página %1 de %2..."),
+              [this, file](const tickets::PrintOutcome& outcome) { savedTo(file, outcome); }});
+}
+
+void ReportPreviewWindow::savedTo(const QString& file, const tickets::PrintOutcome& outcome) {
+    using Status = tickets::PrintOutcome::Status;
+    switch (outcome.status) {
+    case Status::Sent:
+        showOutput(
+            QStringLiteral("PDF salvo em %1 (%2)").arg(QDir::toNativeSeparators(file), pagesText(outcome.pages)));
+        return;
+    case Status::Cancelled: showOutput(QStringLiteral("PDF não salvo: cancelado")); return;
+    default: break;
     }
     showFailure(QStringLiteral("Salvar PDF"),
-                QStringLiteral("Não foi possível salvar o PDF em %1.\n%2").arg(file, error));
-    return false;
+                QStringLiteral("Não foi possível salvar o PDF em %1.\n%2").arg(file, outcome.error));
 }
 
 void ReportPreviewWindow::print() {
+    if (generating_ || job_) return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(paperLayout(document_));
+    printer.setPageLayout(paperLayout(*document_));
     printer.setFullPage(true);
-    printer.setDocName(document_.title);
+    printer.setDocName(document_->title);
     printer.setCopyCount(1);
     printer.setCollateCopies(true);
     printer.setDuplex(QPrinter::DuplexNone);
@@ -266,21 +349,24 @@ void ReportPreviewWindow::print() {
     if (dialog.exec() != QDialog::Accepted) return;
 
     const tickets::PrintRequest request = printRequestFrom(printer, view_->currentPage());
-    RunProgress progress(this, QStringLiteral("Imprimindo página %1 de %2..."));
-    const tickets::PrintOutcome outcome =
-        printer.outputFileName().isEmpty()
-            ? tickets::printDocument(document_, request, &progress)
-            : tickets::printToFile(document_, request.pages, printer.outputFileName(), &progress);
-    const QString destination = printer.outputFileName().isEmpty() ? request.printer : printer.outputFileName();
+    const QString file = printer.outputFileName();
+    const QString destination = file.isEmpty() ? request.printer : file;
+    startJob(
+        [document = document_, request, file](reports::PdfProgress& progress) {
+            return file.isEmpty() ? tickets::printDocument(*document, request, &progress)
+                                  : tickets::printToFile(*document, request.pages, file, &progress);
+        },
+        {QStringLiteral("Imprimindo página %1 de %2..."),
+         [this, destination](const tickets::PrintOutcome& outcome) { printedTo(destination, outcome); }});
+}
+
+void ReportPreviewWindow::printedTo(const QString& destination, const tickets::PrintOutcome& outcome) {
     using Status = tickets::PrintOutcome::Status;
     switch (outcome.status) {
     case Status::Sent:
-        statusBar()->showMessage(QStringLiteral("Enviado para %1: %2").arg(destination, pagesText(outcome.pages)),
-                                 kStatusMessageMs);
+        showOutput(QStringLiteral("Enviado para %1: %2").arg(destination, pagesText(outcome.pages)));
         return;
-    case Status::Cancelled:
-        statusBar()->showMessage(QStringLiteral("Impressão cancelada: nada foi enviado"), kStatusMessageMs);
-        return;
+    case Status::Cancelled: showOutput(QStringLiteral("Impressão cancelada: nada foi enviado")); return;
     case Status::NoPages:
         showFailure(QStringLiteral("Imprimir"),
                     QStringLiteral("Nenhuma das páginas pedidas existe: o documento tem %1.")
@@ -290,6 +376,38 @@ void ReportPreviewWindow::print() {
     case Status::Failed: break;
     }
     showFailure(QStringLiteral("Imprimir"), QStringLiteral("A impressão não foi feita.\n%1").arg(outcome.error));
+}
+
+void ReportPreviewWindow::startJob(OutputJob::Work work, JobTexts texts) {
+    jobTexts_ = std::move(texts);
+    job_ = std::make_unique<OutputJob>(document_, std::move(work));
+    enableOutput();
+    showOutput(jobTexts_.progress.arg(0).arg(view_->pageCount()));
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    progress_->show();
+    cancel_->show();
+    jobTimer_->start();
+}
+
+void ReportPreviewWindow::followJob() {
+    if (!job_) return jobTimer_->stop();
+    if (!job_->ended()) {
+        const int total = job_->pagesToWrite();
+        if (total > 0) {
+            progress_->setRange(0, total);
+            progress_->setValue(job_->pagesWritten());
+            showOutput(jobTexts_.progress.arg(job_->pagesWritten()).arg(total));
+        }
+        return;
+    }
+    jobTimer_->stop();
+    const std::unique_ptr<OutputJob> ended = std::move(job_);
+    progress_->hide();
+    cancel_->hide();
+    enableOutput();
+    jobTexts_.ended(ended->outcome());
+    emit outputEnded();
 }
 
 }  // namespace brovik::app

@@ -116,7 +116,8 @@ void TForm1::placeAtOuterSize() {
 }
 
 void TForm1::ImprimeTaloesClick() {
-    if (!session_) return;
+    // The run would refill the tables the pages are being generated from.
+    if (!session_ || (preview_ && preview_->generating())) return;
     pTaloes->showOutcome({});
     const QString batchText = pTaloes->EditRemessa->text();
     try {
@@ -132,6 +133,7 @@ void TForm1::ImprimeTaloesClick() {
 void TForm1::runAndPreview() {
     if (preview_) preview_->startTiming();
     const tickets::TicketOptions options = panelValues();
+    barcodeSettings_->takeChoice();
     {
         const BusyCursor busy;
         lastRun_ = session_->run.execute(options);

@@ -41,8 +41,8 @@ public:
     // The three ticket layouts, once there is a session.
     TicketPrinting* printing() const { return printing_.get(); }
     // The preview that shows what a click generates (without one a click only runs);
-    // told of each click so its progress dialog can appear half a second after the
-    // click, however long the run took.
+    // told of each click so its window can open half a second after the click at the
+    // latest, however long the run took.
     void setReportPreview(ReportPreview* preview) { preview_ = preview; }
     // What the last click's run gave (the layout to preview, the flow layout's remark).
     const tickets::TicketRunResult& lastRun() const { return lastRun_; }

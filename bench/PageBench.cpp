@@ -71,14 +71,13 @@ Seconds paintAll(const reports::Document& document) {
 
 }  // namespace
 
-PageFigures timeGeneration(reports::TReport& report, const Stopwatch& since, int passes) {
+PageFigures timeGeneration(reports::TReport& report, const Stopwatch& since, int passes, HeldPages held) {
     PageFigures out;
     GapObserver observer(since);
     Stopwatch clock;
-    reports::GenerationResult result = report.Generate(&observer);
+    out.document.packed = held == HeldPages::Packed;
+    out.cancelled = !report.Generate(out.document, &observer);
     out.generate = clock.elapsed();
-    out.document = std::move(result.document);
-    out.cancelled = result.cancelled;
     out.longestGap = observer.longest;
     out.firstPage = observer.firstPage >= 0 ? observer.firstPage : since.seconds();
     out.paint = paintAll(out.document);
@@ -90,6 +89,12 @@ PageFigures timeGeneration(reports::TReport& report, const Stopwatch& since, int
         if (again.wall < out.generate.wall) out.generate = again;
         const Seconds paint = paintAll(out.document);
         if (paint.wall < out.paint.wall) out.paint = paint;
+        reports::Document packed;
+        packed.packed = true;
+        clock.restart();
+        report.Generate(packed, nullptr);
+        const Seconds packing = clock.elapsed();
+        if (i == 1 || packing.wall < out.generatePacked.wall) out.generatePacked = packing;
     }
     return out;
 }

@@ -15,6 +15,7 @@ namespace brovik::bench {
 struct PageFigures {
     reports::Document document;
     Seconds generate;       // the band engine building every page
+    Seconds generatePacked;  // the same, packing each page as the preview holds them
     Seconds paint;          // the floor: every page's primitives painted straight onto a QPainter
     double firstPage = -1;  // from the given start until the first page was complete
     double longestGap = 0;  // between two progress reports of the generation
@@ -26,7 +27,10 @@ struct PageFigures {
 // screen shows them (96 dpi). `since` is the clock the first page is timed against (the
 // start of the run). With `passes` above one, generation and painting are repeated and
 // the fastest of each kept: the machine is shared, and the slowest pass tells of others.
-PageFigures timeGeneration(reports::TReport& report, const Stopwatch& since, int passes = 1);
+// `held` says how the pages are kept: as generated, or packed as the preview holds them.
+enum class HeldPages { AsGenerated, Packed };
+PageFigures timeGeneration(reports::TReport& report, const Stopwatch& since, int passes = 1,
+                           HeldPages held = HeldPages::AsGenerated);
 
 // Time to write the document as a PDF file, the fastest of `passes`; the file is removed
 // afterwards.

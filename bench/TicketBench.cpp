@@ -13,8 +13,8 @@ QStringList layoutNames() {
     return {QStringLiteral("flow (Qr5)"), QStringLiteral("centred (Qr3)"), QStringLiteral("columns (Qr6)")};
 }
 
-void benchLayouts(const QString& database, int passes,
-                  const std::function<void(const QString&, TicketFigures&)>& each) {
+void benchLayouts(const QString& database, int passes, const std::function<void(const QString&, TicketFigures&)>& each,
+                  HeldPages held) {
     config::AliasSettings settings;
     settings.mv = database;
     tickets::TicketSession session(settings);
@@ -47,7 +47,7 @@ void benchLayouts(const QString& database, int passes,
         layouts.flow.setFlows(result.flows);
         f.stubs = session.tables.RxTalao.recordCount();
         f.runMb = currentMemoryMb();
-        f.pages = timeGeneration(runs[i].report, clock, passes);
+        f.pages = timeGeneration(runs[i].report, clock, passes, held);
         f.peakMb = f.pages.peakMb;
         f.residentMb = currentMemoryMb();
         each(names[int(i)], f);

@@ -5,6 +5,7 @@
 #include "ExportBench.h"
 #include "LargeBatch.h"
 #include "PageBench.h"
+#include "PageMemory.h"
 #include "PdfBench.h"
 #include "RemarkBench.h"
 #include "RunBench.h"
@@ -100,6 +101,8 @@ void printPages(const QString& layout, TicketFigures& f) {
                  p.paint);
     printRatio(QStringLiteral("%1: generating and painting them").arg(layout),
                {p.generate.wall + p.paint.wall, p.generate.cpu + p.paint.cpu}, p.paint, 1.5);
+    printRatio(QStringLiteral("%1: generating them packed, as the preview").arg(layout), p.generatePacked, p.generate,
+               0);
     printSeconds(QStringLiteral("%1: writing the PDF").arg(layout), pdf);
     printLimit(QStringLiteral("%1: writing the PDF, CPU").arg(layout), pdf.cpu, 1.0);
     const PdfWriterFigures writers =
@@ -108,6 +111,8 @@ void printPages(const QString& layout, TicketFigures& f) {
                  writers.qt);
     printRatio(QStringLiteral("%1: the PDF through our writer (%2 KB)").arg(layout).arg(writers.ownBytes / 1024),
                writers.own, writers.qt, 0);
+    // The preview window opens with the first page complete; the others arrive meanwhile.
+    printSeconds(QStringLiteral("%1: run start to the preview (first page)").arg(layout), p.firstPage);
     printLimit(QStringLiteral("%1: run's end to the first page complete").arg(layout), p.firstPage - f.run.wall, 0.5);
     printSeconds(QStringLiteral("%1: run start to every page generated").arg(layout), toDocument);
     printLimit(QStringLiteral("%1: run start to finished PDF").arg(layout), toDocument + pdf.wall, 2.5);
@@ -142,10 +147,13 @@ void benchExports(const QString& database) {
 
 void printMemory(const QString& layout, TicketFigures& f) {
     printMegabytes(QStringLiteral("%1: resident after the run (%2 stubs)").arg(layout).arg(f.stubs), f.runMb);
+    // Held packed, as the preview holds them.
     printMegabytes(QStringLiteral("%1: %2 pages held, peak resident").arg(layout).arg(f.pages.document.pages.size()),
-                   f.peakMb, 600);
+                   f.peakMb, 300);
     printMegabytes(QStringLiteral("%1: %2 pages held, resident now").arg(layout).arg(f.pages.document.pages.size()),
                    f.residentMb);
+    printSeconds(QStringLiteral("%1: generating them packed").arg(layout), f.pages.generate);
+    printPageMemory(layout, f.pages.document);
 }
 
 }  // namespace
@@ -179,7 +187,7 @@ int main(int argc, char** argv) {
         if (wanted("memory")) {
             const QString wideDb = largeDatabase(kWideBatch);
             printLine(QStringLiteral("== Memory, %1, embedded").arg(kWideBatch.describe()));
-            benchLayouts(wideDb, 1, printMemory);
+            benchLayouts(wideDb, 1, printMemory, HeldPages::Packed);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brovik_bench: %s\n", e.what());

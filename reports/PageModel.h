@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QtGlobal>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -89,6 +90,9 @@ using Primitive = std::variant<TextRun, FillRun, ShapeRun, LineRun, StripRun, Im
 
 struct Page {
     std::vector<Primitive> items;  // in drawing order
+    // The same items packed (see PagePacker), and then `items` empty; read through itemsOf.
+    std::string packed;
+    quint32 packedSize = 0;  // before compression
 };
 
 // Bitmaps print at 96 pixels per inch: one pixel is 254/96 report units.
@@ -102,6 +106,11 @@ struct Document {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     std::vector<QFont> fonts;  // sized in points
     std::vector<Page> pages;
+    // A preview holds thousands of pages: it asks for them packed once complete. The
+    // texts and pictures of packed pages are kept here, once each.
+    bool packed = false;
+    std::vector<QString> texts;
+    std::vector<QImage> images;
 };
 
 }  // namespace brovik::reports

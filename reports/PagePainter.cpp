@@ -1,5 +1,6 @@
 #include "reports/PagePainter.h"
 
+#include "reports/PackedPage.h"
 #include "reports/SnappedBars.h"
 
 #include <QPaintDevice>
@@ -130,7 +131,8 @@ void PagePainter::paint(const Page& page) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     Replay replay(painter_, document_, shapes_, barDotsPerInch_);
-    for (const Primitive& item : page.items) std::visit(replay, item);
+    std::vector<Primitive> unpacked;
+    for (const Primitive& item : itemsOf(page, document_, unpacked)) std::visit(replay, item);
     painter_.restore();
 }
 

@@ -1,5 +1,6 @@
 #include "reports/PdfContent.h"
 
+#include "reports/PackedPage.h"
 #include "reports/PdfFonts.h"
 #include "reports/PdfImages.h"
 
@@ -262,7 +263,8 @@ std::string PdfContent::page(const Page& page, double pageHeight, QString* error
     // Pixels from the top-left corner, and lines one device pixel wide whatever the scale.
     writer.out().number(72.0 / kPdfContentDpi, 4).raw(" 0 0 ").number(-72.0 / kPdfContentDpi, 4).raw(" 0 ");
     writer.out().number(pageHeight, 3).raw(" cm\n0 w\n");
-    for (const Primitive& item : page.items) {
+    std::vector<Primitive> unpacked;
+    for (const Primitive& item : itemsOf(page, document_, unpacked)) {
         std::visit(writer, item);
         if (!writer.error().isEmpty()) {
             if (error) *error = writer.error();

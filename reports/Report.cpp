@@ -41,8 +41,14 @@ QSizeF TReport::paperSize() const {
 }
 
 GenerationResult TReport::Generate(GenerationObserver* observer) {
+    GenerationResult result;
+    result.cancelled = !Generate(result.document, observer);
+    return result;
+}
+
+bool TReport::Generate(Document& into, GenerationObserver* observer) {
     if (generator_) throw std::logic_error("TReport::Generate: the report is already being generated");
-    ReportGenerator generator(*this, observer);
+    ReportGenerator generator(*this, into, observer);
     generator_ = &generator;
     struct Reset {
         ReportGenerator*& slot;

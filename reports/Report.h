@@ -24,6 +24,7 @@ struct Margins {
 };
 
 // Told between records while pages are generated; returning false cancels the generation.
+// Every page but the last of `pagesSoFar` is complete by then.
 class GenerationObserver {
 public:
     virtual ~GenerationObserver() = default;
@@ -63,6 +64,10 @@ public:
 
     // Generates every page; handlers run here and only here.
     GenerationResult Generate(GenerationObserver* observer = nullptr);
+    // The same into a document the caller holds, so that the pages already complete can
+    // be shown while the rest are made: whenever the observer is told, the document's
+    // fonts cover every page. False when cancelled.
+    bool Generate(Document& into, GenerationObserver* observer);
 
     // For handlers during a generation.
     void NewPage();

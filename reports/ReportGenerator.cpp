@@ -11,35 +11,40 @@ double whole(double units) { return std::round(units); }
 
 }  // namespace
 
-ReportGenerator::ReportGenerator(TReport& report, GenerationObserver* observer)
-    : report_(report), observer_(observer), paper_(report.paperSize()) {
+ReportGenerator::ReportGenerator(TReport& report, Document& document, GenerationObserver* observer)
+    : report_(report), observer_(observer), paper_(report.paperSize()), document_(document) {
+    document_ = Document{.packed = document.packed};
     document_.title = report.title;
+    if (document_.packed) packer_ = std::make_unique<PagePacker>(document_);
     document_.paperSize = paper_;
     document_.orientation = report.orientation;
 }
 
-GenerationResult ReportGenerator::run() {
-    GenerationResult result;
+bool ReportGenerator::run() {
     bool print = true;
     if (report_.BeforePrint) report_.BeforePrint(report_, print);
-    if (!print) {
-        result.document = std::move(document_);
-        return result;
-    }
+    if (!print) return true;
     pageOpen_ = false;
     column_ = report_.columns;
     x_ = report_.margins.left;
     y_ = report_.margins.top;
     prepare();
+    bool cancelled = false;
     try {
         walk(walkFor(nullptr));
     } catch (const Cancelled&) {
-        result.cancelled = true;
+        cancelled = true;
     }
     if (pageOpen_) endPage();
     document_.fonts = fonts_.fonts();
-    result.document = std::move(document_);
-    return result;
+    return !cancelled;
+}
+
+// The observer may paint the pages made so far, so the document's fonts must cover them.
+bool ReportGenerator::keepGoing() {
+    if (!observer_) return true;
+    if (document_.fonts.size() != fonts_.fonts().size()) document_.fonts = fonts_.fonts();
+    return observer_->keepGoing(int(document_.pages.size()));
 }
 
 void ReportGenerator::prepare() {
@@ -94,7 +99,7 @@ void ReportGenerator::walk(const Walk& w) {
         g->changed_ = true;
     }
     while (!d->eof()) {
-        if (observer_ && !observer_->keepGoing(int(document_.pages.size()))) throw Cancelled{};
+        if (!keepGoing()) throw Cancelled{};
         for (TReportGroup* g : w.groups)
             if (g->changed_) printBand(*g);
         onePass(w);
@@ -194,7 +199,8 @@ void ReportGenerator::endPage() {
     x_ = report_.margins.left;
     const Margins& m = report_.margins;
     drawFrame(report_.frame, QRectF(QPointF(m.left, m.top), QPointF(paper_.width() - m.right, pageBottom())));
-    page().items.shrink_to_fit();  // a preview holds thousands of pages
+    if (packer_) packer_->pack(page());
+    else page().items.shrink_to_fit();
     pageOpen_ = false;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "reports/ImageCache.h"
+#include "reports/PackedPage.h"
 #include "reports/Report.h"
 
 #include <QRectF>
+#include <memory>
 
 namespace brovik::reports {
 
@@ -11,8 +13,9 @@ namespace brovik::reports {
 // sets. Lives only while TReport::Generate runs.
 class ReportGenerator {
 public:
-    ReportGenerator(TReport& report, GenerationObserver* observer);
-    GenerationResult run();
+    ReportGenerator(TReport& report, Document& document, GenerationObserver* observer);
+    // False when cancelled.
+    bool run();
 
     void newPage();
     void newColumn();
@@ -40,6 +43,7 @@ private:
     void drawBand(TReportBand& band);
     void drawFrame(const Frame& frame, const QRectF& rect);
     void endPage();
+    bool keepGoing();
     double columnWidth() const;
     double pageBottom() const { return paper_.height() - report_.margins.bottom; }
     Page& page() { return document_.pages.back(); }
@@ -47,9 +51,10 @@ private:
     TReport& report_;
     GenerationObserver* observer_;
     QSizeF paper_;
-    Document document_;
+    Document& document_;
     FontCache fonts_;
     ImageCache images_;
+    std::unique_ptr<PagePacker> packer_;  // when the document keeps its pages packed
     BandTexts bandTexts_;  // kept between bands for its storage
     std::vector<Walk> walks_;
     bool pageOpen_ = false;

@@ -48,6 +48,9 @@ PrintOutcome printDocument(const reports::Document& document, const PrintRequest
     case reports::PdfOutcome::Failed: outcome.status = Status::Failed; return outcome;
     }
     if (!pdf.commit()) return {Status::Failed, 0, 0, pdf.errorString()};
+    // A cancel that came while the file was being finished still sends nothing.
+    const int written = int(pages.size());
+    if (progress && !progress->pageWritten(written, written)) return {Status::Cancelled, 0, 0, {}};
     outcome.job =
         cups::sendPdf(request.printer, pdf.fileName(), document.title, request.copies, request.options, &outcome.error);
     outcome.status = outcome.job ? Status::Sent : Status::PrinterProblem;

@@ -29,7 +29,8 @@ struct PrintOutcome {
 
 // Prints the selected pages: writes them, and only them, into a temporary PDF and queues
 // it as one CUPS job that makes the copies. Nothing is queued unless the whole PDF was
-// written; cancelling through `progress` leaves no job and no file.
+// written; cancelling through `progress` leaves no job and no file. `progress` is asked
+// once more, for the last page, just before the job is queued.
 PrintOutcome printDocument(const reports::Document& document, const PrintRequest& request,
                            reports::PdfProgress* progress = nullptr);
 

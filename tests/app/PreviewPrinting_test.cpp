@@ -1,5 +1,6 @@
 // Printing from the preview as a clerk does it, through a real CUPS queue: the pages that
-// come out of the queue carry the barcodes of the same pages of the PDF export.
+// come out of the queue carry the barcodes of the same pages of the PDF export. Printing
+// and saving run beside the windows, and a closed preview takes its job with it.
 #include "PreviewDialogs.h"
 #include "QtTestApp.h"
 #include "support/PageScan.h"
@@ -8,6 +9,7 @@
 #include "support/TestDatabase.h"
 
 #include "tickets/DocumentPrinting.h"
+#include "app/OutputJob.h"
 #include "app/PanelBarcodeSettings.h"
 #include "app/ReportPageView.h"
 #include "app/ReportPreviewWindow.h"
@@ -15,11 +17,17 @@
 #include "reports/PdfExport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QStatusBar>
+#include <QPointer>
+#include <QProgressBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace brovik;
@@ -52,7 +60,7 @@ protected:
         test::qtApp();
         cups = std::make_unique<test::PrivateCups>();
         printed = cups->addPdfQueue(kQueue);
-        document = std::make_unique<reports::Document>(sevenPages());
+        document = std::make_shared<const reports::Document>(sevenPages());
         const QString exported = exportDir.filePath(QStringLiteral("export.pdf"));
         ASSERT_TRUE(reports::exportPdf(*document, exported));
         exportedPages = test::decodePdfPages(exported);
@@ -71,7 +79,7 @@ protected:
 
     static inline std::unique_ptr<test::PrivateCups> cups;
     static inline QString printed;
-    static inline std::unique_ptr<reports::Document> document;
+    static inline std::shared_ptr<const reports::Document> document;
     static inline QTemporaryDir exportDir;
     static inline std::vector<QStringList> exportedPages;
 };
@@ -103,18 +111,20 @@ TEST_F(PreviewPrinting, PrintsExactlyThePagesAskedOnce) {
         {"the page in view", {kQueue, "", true}, exportPages({4}), 3},
         {"a list beyond the last page", {kQueue, "6-9"}, exportPages({6, 7})},
     };
-    app::ReportPreviewWindow window(*document, QStringLiteral("x.pdf"));
+    app::ReportPreviewWindow window(document, QStringLiteral("x.pdf"));
     window.show();
+    QSignalSpy ended(&window, &app::ReportPreviewWindow::outputEnded);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         window.pageView()->goToPage(c.pageInView);
         cups->forgetPrinted(kQueue);
         test::answerPrintDialog(c.choice);
         window.print();
+        ASSERT_TRUE(ended.wait(60000));
         ASSERT_TRUE(cups->waitUntilPrinted(kQueue)) << cups->errorLog().toStdString();
         EXPECT_EQ(test::decodePdfPages(printed), c.expected);
-        EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(QStringLiteral("Enviado para plant: ")))
-            << window.statusBar()->currentMessage().toStdString();
+        EXPECT_TRUE(window.outputStatus().startsWith(QStringLiteral("Enviado para plant: ")))
+            << window.outputStatus().toStdString();
     }
 }
 
@@ -184,6 +194,97 @@ TEST_F(PreviewPrinting, CancelSendsNoJob) {
     EXPECT_EQ(reports::writePdf(*document, file, {reports::allPages(*document), &stop}, nullptr),
               reports::PdfOutcome::Cancelled);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+// The demo's pages over and over: a job long enough to do other things meanwhile.
+std::shared_ptr<const reports::Document> repeated(const reports::Document& pages, int times) {
+    auto many = std::make_shared<reports::Document>(pages);
+    many->pages.clear();
+    for (int i = 0; i < times; ++i) many->pages.insert(many->pages.end(), pages.pages.begin(), pages.pages.end());
+    return many;
+}
+
+int progressOf(const app::ReportPreviewWindow& window) {
+    const auto* bar = window.findChild<QProgressBar*>();
+    return bar && bar->isVisible() ? bar->value() : 0;
+}
+
+TEST_F(PreviewPrinting, APrintAndASaveRunWhileAnotherPreviewIsNavigated) {
+    const auto many = repeated(*document, 300);
+    const int pages = int(many->pages.size());
+    app::ReportPreviewWindow printing(many, QStringLiteral("a.pdf")), saving(many, QStringLiteral("b.pdf")),
+        reading(many, QStringLiteral("c.pdf"));
+    for (app::ReportPreviewWindow* w : {&printing, &saving, &reading}) w->show();
+    cups->forgetPrinted(kQueue);
+    test::answerPrintDialog({kQueue});
+    printing.print();
+    EXPECT_TRUE(printing.writing());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lote.pdf"));
+    saving.savePdfTo(file);
+    EXPECT_TRUE(saving.writing());
+
+    reading.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&reading));
+    // How long the windows went without an event while both jobs wrote.
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longestGap = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    tick.start(10);
+    int steps = 0;
+    while (printing.writing() || saving.writing()) {
+        QTest::keyClick(reading.pageView(), Qt::Key_PageDown);
+        ++steps;
+        ASSERT_EQ(reading.pageView()->currentPage(), std::min(steps, pages - 1));
+        QTest::qWait(20);
+        ASSERT_LT(steps, 5000) << "the jobs did not end";
+    }
+    tick.stop();
+    EXPECT_GT(steps, 5) << "the jobs ended before the other preview could be read";
+    EXPECT_LT(longestGap, 500) << "the windows did not answer for " << longestGap << " ms";
+    EXPECT_EQ(printing.outputStatus(), QStringLiteral("Enviado para plant: %1 páginas").arg(pages));
+    EXPECT_EQ(saving.outputStatus(), QStringLiteral("PDF salvo em %1 (%2 páginas)").arg(file).arg(pages));
+    ASSERT_TRUE(cups->waitUntilPrinted(kQueue)) << cups->errorLog().toStdString();
+    EXPECT_EQ(test::pdfPageCount(printed), pages);
+    EXPECT_EQ(test::pdfPageCount(file), pages);
+}
+
+// The clerk closes the preview while its pages are being written: the job goes with it.
+TEST_F(PreviewPrinting, ClosingAPreviewMidJobSendsNothingAndLeavesNoFile) {
+    const auto many = repeated(*document, 300);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lote.pdf"));
+    struct Case {
+        const char* what;
+        std::function<void(app::ReportPreviewWindow&)> start;
+    };
+    const Case cases[] = {
+        {"printing",
+         [](app::ReportPreviewWindow& w) {
+             test::answerPrintDialog({kQueue});
+             w.print();
+         }},
+        {"saving", [&](app::ReportPreviewWindow& w) { w.savePdfTo(file); }},
+    };
+    cups->forgetPrinted(kQueue);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* window = new app::ReportPreviewWindow(many, QStringLiteral("x.pdf"));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        const QPointer<app::ReportPreviewWindow> open(window);
+        c.start(*window);
+        ASSERT_TRUE(window->writing());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return progressOf(*window) > 0; }, 20000)) << "no page written";
+        EXPECT_LT(progressOf(*window), int(many->pages.size()));
+        window->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull(); }, 5000));
+        EXPECT_TRUE(app::OutputJob::settleClosed(10000)) << "the job went on after its window closed";
+    }
+    EXPECT_FALSE(cups->waitUntilPrinted(kQueue, 2000)) << "a closed preview's job was printed";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
 }
 
 }  // namespace

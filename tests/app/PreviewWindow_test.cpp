@@ -26,9 +26,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -45,11 +45,11 @@ using namespace brovik;
 
 namespace {
 
-reports::Document blankPages(int count) {
-    reports::Document d;
-    d.title = QStringLiteral("blank");
-    d.paperSize = QSizeF(2100, 2970);
-    d.pages.resize(std::size_t(count));
+std::shared_ptr<const reports::Document> blankPages(int count) {
+    auto d = std::make_shared<reports::Document>();
+    d->title = QStringLiteral("blank");
+    d->paperSize = QSizeF(2100, 2970);
+    d->pages.resize(std::size_t(count));
     return d;
 }
 
@@ -68,7 +68,7 @@ protected:
     QLineEdit* pageBox() const { return window->findChild<QLineEdit*>(QStringLiteral("pageBox")); }
     QComboBox* zoomBox() const { return window->findChild<QComboBox*>(QStringLiteral("zoomBox")); }
 
-    reports::Document document = blankPages(2000);
+    std::shared_ptr<const reports::Document> document = blankPages(2000);
     std::unique_ptr<app::ReportPreviewWindow> window;
     app::ReportPageView* view = nullptr;
 };
@@ -170,7 +170,11 @@ TEST_F(PreviewWindow, SavesAsPdfUnderTheProposedNameAndSaysWhere) {
     const QString folder = QDir(documents).exists() ? documents : QDir::homePath();
     EXPECT_EQ(window->proposedPdfPath(), QDir(folder).filePath(QStringLiteral("Talões 1 - x.pdf")));
 
-    document.pages.resize(3);
+    app::ReportPreviewWindow three(blankPages(3), QStringLiteral("Talões 1 - x.pdf"));
+    three.show();
+    three.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&three));
+    QSignalSpy ended(&three, &app::ReportPreviewWindow::outputEnded);
     QTemporaryDir dir;
     QString proposed;
     test::whenModalOpens("QFileDialog", [&](QWidget* w) {
@@ -180,19 +184,27 @@ TEST_F(PreviewWindow, SavesAsPdfUnderTheProposedNameAndSaysWhere) {
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("lote 7"));  // no ".pdf"
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(three.pageView(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(ended.wait(10000));
     EXPECT_EQ(QFileInfo(proposed).fileName(), "Talões 1 - x.pdf");
     const QString saved = dir.filePath(QStringLiteral("lote 7.pdf"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).join('|').toStdString(), "lote 7.pdf");  // no temporary file left
-    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(),
-              QStringLiteral("PDF salvo em %1 (3 páginas)").arg(saved).toStdString());
+    const QString said = QStringLiteral("PDF salvo em %1 (3 páginas)").arg(saved);
+    EXPECT_EQ(three.outputStatus().toStdString(), said.toStdString());
+    // It stays while the clerk goes on reading, whatever the mouse passes over.
+    QTest::mouseMove(three.findChild<QToolBar*>(QStringLiteral("previewTools")));
+    QTest::keyClick(three.pageView(), Qt::Key_PageDown);
+    QTest::qWait(50);
+    EXPECT_EQ(three.outputStatus().toStdString(), said.toStdString());
 
     QString shown;
     test::answerMessageBox(&shown);
-    EXPECT_FALSE(window->savePdfTo(QStringLiteral("/nonexistent/folder/x")));
+    three.savePdfTo(QStringLiteral("/nonexistent/folder/x"));
+    ASSERT_TRUE(ended.wait(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Não foi possível salvar o PDF em /nonexistent/folder/x.pdf.")))
         << shown.toStdString();
-    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(QStringLiteral("Não foi possível salvar")));
+    EXPECT_TRUE(three.outputStatus().startsWith(QStringLiteral("Não foi possível salvar")));
 }
 
 TEST_F(PreviewWindow, EscapeAndCtrlWClose) {
@@ -291,7 +303,8 @@ TEST_P(SecondClick, BothPreviewsCloseCleanlyInEitherOrder) {
     QTimer poll;
     int seen = 0;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (preview.openWindows().size() <= seen) return;
+        // A click while pages are being generated is not taken.
+        if (preview.generating() || preview.openWindows().size() <= seen) return;
         ++seen;
         if (seen == 1) firstOpened();
         else secondOpened();
@@ -356,8 +369,7 @@ namespace {
 TEST(QtDialogs, SpeakPortuguese) {
     auto& application = static_cast<app::BrovikApplication&>(test::qtApp());
     ASSERT_TRUE(application.speaksPortuguese()) << "qt6-translations-l10n is not installed";
-    reports::Document document = blankPages(2);
-    app::ReportPreviewWindow window(document, QStringLiteral("x.pdf"));
+    app::ReportPreviewWindow window(blankPages(2), QStringLiteral("x.pdf"));
     QStringList texts;
     test::whenModalOpens("QPrintDialog", [&](QWidget* dialog) {
         texts << dialog->windowTitle();
@@ -373,9 +385,10 @@ TEST(QtDialogs, SpeakPortuguese) {
 
 namespace {
 
-// Cancelar in the progress of a long generation: no preview opens, and the caller hears
-// that nothing was shown, so the panel can say the run was cancelled.
-TEST(PreviewCancel, CancelledGenerationOpensNothing) {
+// The preview opens before its pages are all generated, with Cancelar in its status bar:
+// Cancelar closes it, and the caller hears that the preview was cancelled, so the panel
+// can say so.
+TEST(PreviewCancel, CancelarStopsTheGenerationAndClosesThePreview) {
     test::qtApp();
     reports::test::TestTable table(QStringLiteral("RxTalao"), {reports::test::intField(QStringLiteral("Controle"))});
     std::vector<dataset::Row> rows(400);
@@ -392,21 +405,24 @@ TEST(PreviewCancel, CancelledGenerationOpensNothing) {
 
     app::ReportPreview preview;
     preview.startTiming();
-    bool pressed = false;
+    int shownPages = -1;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible() && !pressed) {
-                pressed = true;
-                QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
-            }
+        const auto open = preview.openWindows();
+        if (open.isEmpty() || shownPages >= 0) return;
+        auto* cancel = open[0]->findChild<QPushButton*>(QStringLiteral("cancelWork"));
+        if (!cancel || !cancel->isVisible()) return;
+        shownPages = open[0]->pageView()->pageCount();
+        QTest::mouseClick(cancel, Qt::LeftButton);
     });
     poll.start(20);
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(preview.preview(report, {QStringLiteral("Remessa 1 - x"), QStringLiteral("x.pdf")}));
-    EXPECT_TRUE(pressed) << "no progress dialog to cancel";
+    EXPECT_GE(shownPages, 0) << "no preview to cancel";
     EXPECT_LT(clock.elapsed(), 3000) << "the generation went on after Cancelar";
+    EXPECT_FALSE(preview.generating());
+    QTest::qWait(0);
     EXPECT_TRUE(preview.openWindows().isEmpty());
 }
 
