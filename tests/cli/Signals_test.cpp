@@ -10,6 +10,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -85,6 +86,15 @@ bool takesSignals(qint64 pid) {
     return false;
 }
 
+// The process has `file` open: the embedded engine attached the database and reads it.
+bool holdsOpen(qint64 pid, const QString& file) {
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    const QString wanted = QFileInfo(file).canonicalFilePath();
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFileInfo(fds + u'/' + fd).symLinkTarget() == wanted) return true;
+    return false;
+}
+
 struct Ended {
     bool finished = false;
     int status = -1;
@@ -140,7 +150,9 @@ protected:
         fixtures.reset();
     }
 
-    void SetUp() override {
+    void SetUp() override { writeOldFile(); }
+
+    void writeOldFile() {
         QFile old(dir.filePath(QStringLiteral("out.pdf")));
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(kOldContents);
@@ -173,17 +185,17 @@ TEST_F(Signals, EndAnEmbeddedExportAtEveryStage) {
         const char* what;
         std::function<bool(const QString& folder)> ready;
     };
-    QElapsedTimer clock;
     qint64 pid = 0;
     const Moment moments[] = {
         {"starting", [&](const QString&) { return takesSignals(pid); }},
-        {"reading or laying out", [&](const QString&) { return clock.elapsed() > 1000; }},
+        // A fixed delay would miss the moment once exports get faster.
+        {"reading", [&](const QString&) { return holdsOpen(pid, db->path()); }},
         {"writing the PDF", [](const QString& folder) { return temporaryBeside(folder, QStringLiteral("out.pdf")); }},
     };
     for (const Moment& moment : moments)
         for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
             SCOPED_TRACE(std::string(moment.what) + ", SIG" + signalName(signal).toStdString());
-            clock.start();
+            writeOldFile();
             const QString folder = dir.path();
             const Ended ended = signalWhen(exportArguments(db->path()), signal, [&](qint64 started) {
                 pid = started;
