@@ -2,6 +2,7 @@
 
 #include "dataset/DatabaseError.h"
 #include "firebird/IBError.h"
+#include "firebird/WaitErrors.h"
 
 namespace brovik::app::click_outcome {
 namespace {
@@ -27,6 +28,14 @@ QString ofFailure(std::exception_ptr failure, const QString& batchText) {
         std::rethrow_exception(failure);
     } catch (const tickets::BatchTextError&) {
         return QStringLiteral("Remessa inválida: %1").arg(batchText);
+    } catch (const firebird::WaitInterrupted&) {
+        return QStringLiteral("Leitura cancelada");
+    } catch (const firebird::NoAnswerError& e) {
+        if (e.server().isEmpty())
+            return QStringLiteral("Banco de dados %1 não respondeu em %2 s").arg(e.database()).arg(e.seconds());
+        return QStringLiteral("Servidor %1 não respondeu em %2 s").arg(e.server()).arg(e.seconds());
+    } catch (const firebird::DatabaseInUseError&) {
+        return QStringLiteral("Arquivo do banco de dados em uso por outro programa");
     } catch (const firebird::IBError& e) {
         return QStringLiteral("Banco de dados indisponível: %1").arg(e.message());
     } catch (const dataset::DatabaseError& e) {

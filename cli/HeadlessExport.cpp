@@ -4,6 +4,7 @@
 #include "dataset/Format.h"
 #include "config/AliasConfiguration.h"
 #include "reports/PdfExport.h"
+#include "tickets/CupsConnection.h"
 #include "tickets/DocumentPrinting.h"
 #include "tickets/TicketCsv.h"
 #include "tickets/TicketPrinting.h"
@@ -122,6 +123,9 @@ HeadlessOutcome runHeadless(const CommandLine& commandLine, const QString& alias
     if (const QString key = config::keyWithControlCharacter(*settings); !key.isEmpty())
         return failure(kExitConfiguration,
                        QStringLiteral("the configuration %1: %2 holds a control character").arg(aliasIniPath, key));
+    if (const QString problem = config::timeoutProblem(*settings); !problem.isEmpty())
+        return failure(kExitConfiguration, QStringLiteral("the configuration %1: %2").arg(aliasIniPath, problem));
+    tickets::cups::setAnswerBound(*config::answerBoundOf(*settings));
     // A printer that cannot take the job is known before the database is read.
     if (commandLine.mode == Mode::Print)
         if (const QString problem = tickets::cups::problemWith(commandLine.printer); !problem.isEmpty())

@@ -1,5 +1,7 @@
 #include "tickets/CupsPrinting.h"
 
+#include "tickets/CupsConnection.h"
+
 #include <cups/cups.h>
 #include <cmath>
 #include <memory>
@@ -31,7 +33,10 @@ QString lastCupsError() { return QString::fromUtf8(cupsLastErrorString()); }
 QString problemWith(const QString& printer) {
     if (printer.trimmed().isEmpty()) return QStringLiteral("no printer named");
     const QByteArray name = printer.toUtf8();
-    const Dest dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr));
+    const CupsConnection cups;
+    if (cups.timedOut()) return cups.noAnswerText();
+    const Dest dest(cupsGetNamedDest(cups.http(), name.constData(), nullptr));
+    if (cups.timedOut()) return cups.noAnswerText();
     if (!dest) {
         if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
             return QStringLiteral("printing system unavailable: %1").arg(lastCupsError());
@@ -47,12 +52,14 @@ QString problemWith(const QString& printer) {
 }
 
 int resolutionOf(const QString& printer) {
-    const Dest dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), nullptr));
+    const CupsConnection cups;
+    if (cups.timedOut()) return 0;
+    const Dest dest(cupsGetNamedDest(cups.http(), printer.toUtf8().constData(), nullptr));
     if (!dest) return 0;
-    const std::unique_ptr<cups_dinfo_t, decltype(&cupsFreeDestInfo)> info(
-        cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()), &cupsFreeDestInfo);
+    const std::unique_ptr<cups_dinfo_t, decltype(&cupsFreeDestInfo)> info(cupsCopyDestInfo(cups.http(), dest.get()),
+                                                                          &cupsFreeDestInfo);
     if (!info) return 0;
-    ipp_attribute_t* resolution = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "printer-resolution");
+    ipp_attribute_t* resolution = cupsFindDestDefault(cups.http(), dest.get(), info.get(), "printer-resolution");
     if (!resolution || ippGetValueTag(resolution) != IPP_TAG_RESOLUTION) return 0;
     ipp_res_t units = IPP_RES_PER_INCH;
     int y = 0;
@@ -67,9 +74,16 @@ int sendPdf(const QString& printer, const QString& pdfFile, const QString& title
     options.add("copies", QByteArray::number(std::max(1, copies.copies)));
     options.add("collate", copies.collate ? "true" : "false");
     options.add("media", "A4");
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), pdfFile.toLocal8Bit().constData(),
+    const CupsConnection cups;
+    if (cups.timedOut()) {
+        if (error) *error = cups.noAnswerText();
+        return 0;
+    }
+    const int job = cupsPrintFile2(cups.http(), printer.toUtf8().constData(), pdfFile.toLocal8Bit().constData(),
                                    title.toUtf8().constData(), options.count, options.options);
-    if (job == 0 && error) *error = QStringLiteral("printer '%1': %2").arg(printer, lastCupsError());
+    if (job == 0 && error)
+        *error =
+            cups.timedOut() ? cups.noAnswerText() : QStringLiteral("printer '%1': %2").arg(printer, lastCupsError());
     return job;
 }
 

@@ -1,5 +1,6 @@
 #include "tickets/TicketFlowsRead.h"
 
+#include "firebird/WaitErrors.h"
 #include "remessa/Query.h"
 
 #include <exception>
@@ -29,6 +30,10 @@ layouts::TicketFlows readTicketFlows(remessa::Query& ibFluxo, dataset::Dataset& 
         const qint64 ticket = rxTalao.fieldByName(u"Controle").asLargeInt();
         try {
             flows.addRows(ticket, flowOf(ibFluxo, rxTalao));
+        } catch (const firebird::NoAnswerError&) {
+            throw;  // no ticket's own fault: the database stopped answering
+        } catch (const firebird::WaitInterrupted&) {
+            throw;
         } catch (const std::exception& e) {
             ibFluxo.close();
             flows.addFailure(ticket, QString::fromUtf8(e.what()));
