@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <chrono>
+#include <optional>
 
 typedef struct _http_s http_t;
+typedef struct cups_option_s cups_option_t;
 
 namespace brovik::tickets::cups {
 
@@ -11,6 +14,14 @@ namespace brovik::tickets::cups {
 // Process-wide, as libcups keeps its server; set from the configuration.
 void setAnswerBound(std::chrono::milliseconds bound);
 std::chrono::milliseconds answerBound();
+
+// What the scheduler says of one of its queues.
+struct PrinterFacts {
+    bool found = false;
+    int state = 0;  // ipp_pstate_t
+    bool accepting = true;
+    int dotsPerInch = 0;  // its default resolution; 0 when it names none
+};
 
 // A connection to the CUPS server (CUPS_SERVER, else the system's) on which no wait outlasts
 // the bound: a stalled scheduler makes the request fail and timedOut() true. When the
@@ -23,6 +34,14 @@ public:
     CupsConnection& operator=(const CupsConnection&) = delete;
 
     http_t* http() const { return http_; }
+    // The queue's facts; nullopt when CUPS failed the request (cupsLastErrorString() says
+    // why). Asked of this connection only: libcups' destination calls fall back to its
+    // default connection, whose waits know no bound of ours.
+    std::optional<PrinterFacts> printer(const QByteArray& name);
+    // Queues a file as one job of `printer` and returns its id; 0 when CUPS refused it or
+    // did not answer, cupsLastErrorString() saying why.
+    int sendFile(const QByteArray& printer, const QString& file, const QByteArray& title, int optionCount,
+                 cups_option_t* options);
     bool timedOut() const { return timedOut_; }
     // "CUPS at /run/cups/cups.sock did not answer within 60 s"
     QString noAnswerText() const;
