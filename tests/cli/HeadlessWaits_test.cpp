@@ -2,7 +2,7 @@
 // never answers and a frozen CUPS scheduler each end the command within the bound TIMEOUT
 // sets, with status 5 or 8, one line naming what did not answer, and no file.
 #include "support/DelayProxy.h"
-#include "support/Loopback.h"
+#include "support/SilentListener.h"
 #include "support/PrivateCups.h"
 #include "support/ProgramRun.h"
 #include "support/TestDatabase.h"
@@ -19,9 +19,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
-
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -42,20 +39,6 @@ void expectNoAnswer(const test::ProgramRun& run, qint64 ms, int status, const QS
     EXPECT_LT(ms, kBoundMs + kSlackMs);
     EXPECT_FALSE(QFile::exists(output));
 }
-
-struct SilentListener {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    int port = 0;
-    SilentListener() {
-        sockaddr_in a = test::loopback(0);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 8);
-        socklen_t size = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
-        port = ntohs(a.sin_port);
-    }
-    ~SilentListener() { ::close(fd); }
-};
 
 // Attachments of other processes to the server's database, as its monitoring tables see them.
 int otherAttachments(remessa::TDM& monitor) {
@@ -102,7 +85,7 @@ TEST(HeadlessWaits, AFrozenServerMidReadEndsTheExportWithinTheBound) {
 TEST(HeadlessWaits, NoAnswerAtConnectEndsWithinTheBound) {
     test::TestServer server;  // frozen below
     if (!server.available()) GTEST_SKIP() << server.whyUnavailable().toStdString();
-    SilentListener listener;
+    test::SilentListener listener;
     server.pause();
     struct Case {
         const char* what;

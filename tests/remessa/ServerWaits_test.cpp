@@ -3,16 +3,13 @@
 // interrupt from another thread (the window's Cancelar) that ends the wait at once.
 #include "BatchHarness.h"
 
-#include "support/Loopback.h"
+#include "support/SilentListener.h"
 #include "support/TestServer.h"
 
 #include "firebird/WaitErrors.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
-
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <thread>
 
@@ -44,22 +41,6 @@ qint64 failingQueryMs(test::BatchHarness& h, QString* message = nullptr) {
     }
     return clock.elapsed();
 }
-
-// A listening socket that never accepts: the system completes each connection, and no
-// byte ever comes back.
-struct SilentListener {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    int port = 0;
-    SilentListener() {
-        sockaddr_in a = test::loopback(0);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 8);
-        socklen_t size = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
-        port = ntohs(a.sin_port);
-    }
-    ~SilentListener() { ::close(fd); }
-};
 
 class ServerWaits : public ::testing::Test {
 protected:
@@ -111,7 +92,7 @@ TEST_F(ServerWaits, InterruptEndsTheWaitAtOnceAndHoldsUntilCleared) {
 }
 
 TEST(ServerWaitsAtConnect, SilentListenerEndsWithinTheBound) {
-    SilentListener listener;
+    test::SilentListener listener;
     test::BatchHarness h(boundSettings(QStringLiteral("127.0.0.1/%1:/srv/mv.fdb").arg(listener.port)));
     QElapsedTimer clock;
     clock.start();
