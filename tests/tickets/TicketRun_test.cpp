@@ -159,12 +159,12 @@ TEST_F(TicketRunTest, ConsecutiveTicketsOfOneModelAndColourShareOneLookup) {
     o.tl2 = 102;
     s.run.execute(o);
     EXPECT_EQ(lookups, 1);
-    // The next run reuses the open lookup for its first ticket.
-    s.run.execute(o);
-    EXPECT_EQ(lookups, 1);
-    o.tl2 = 202;  // model 10 follows model 9
+    // The run lets go of a local database file, and the lookup with it: the next run reads anew.
     s.run.execute(o);
     EXPECT_EQ(lookups, 2);
+    o.tl2 = 202;  // model 10 follows model 9
+    s.run.execute(o);
+    EXPECT_EQ(lookups, 4);
 }
 
 TEST_F(TicketRunTest, ABatchTextThatIsNotANumberStopsAfterClosingTheHeader) {
