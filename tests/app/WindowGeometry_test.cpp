@@ -2,6 +2,7 @@
 // it and without one: its outer frame is 360 x 398, centred in the work area, and it stays
 // where the user moves it.
 #include "support/ProgramRun.h"
+#include "support/XDisplay.h"
 #include "support/TestPaths.h"
 
 #include <QDeadlineTimer>
@@ -15,61 +16,12 @@
 #include <memory>
 
 using namespace brovik;
+using test::Child;
+using test::Display;
 
 namespace {
 
 const QString kCaption = QStringLiteral("Mervato Brovik 1.6");
-
-// A process of the test's own, ended by its id when the test ends.
-struct Child {
-    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-    ~Child() {
-        if (process->state() == QProcess::NotRunning) return;
-        process->terminate();
-        if (process->waitForFinished(5000)) return;
-        process->kill();
-        process->waitForFinished(5000);
-    }
-};
-
-class Display {
-public:
-    explicit Display(bool windowManager) {
-        xvfb.process->setProcessChannelMode(QProcess::SeparateChannels);
-        // -displayfd 1: the server picks a free display and writes its number to stdout.
-        xvfb.process->start(QStringLiteral("Xvfb"),
-                            {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!xvfb.process->waitForReadyRead(20000)) return;
-        name = QStringLiteral(":") + QString::fromLatin1(xvfb.process->readLine().trimmed());
-        if (!windowManager) return;
-        wm.process->setProcessEnvironment(environment());
-        wm.process->start(QStringLiteral("openbox"), {});
-        wm.process->waitForStarted();
-        // openbox announces itself on the root window once it manages windows.
-        const QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && !tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"))
-            QThread::msleep(50);
-    }
-
-    QProcessEnvironment environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), name);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        return env;
-    }
-    QString tool(const char* program, const QStringList& args) const {
-        QProcess p;
-        p.setProcessEnvironment(environment());
-        p.start(QString::fromLatin1(program), args);
-        p.waitForFinished(15000);
-        return QString::fromLocal8Bit(p.readAllStandardOutput());
-    }
-
-    QString name;
-
-private:
-    Child xvfb, wm;
-};
 
 // The client area and the frame the window manager reports around it.
 struct Placement {
