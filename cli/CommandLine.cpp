@@ -37,12 +37,12 @@ constexpr const char* kExitStatuses =
     "Exit statuses of --tickets-csv, --export and --print:\n"
     "  0  the file was written or the job sent\n"
     "  2  bad option, bad value or missing batch argument\n"
-    "  3  the configuration file is missing or unreadable, or holds a control character\n"
+    "  3  the configuration file is missing, unreadable, holds a control character or a bad TIMEOUT\n"
     "  4  the batch text is not a whole number\n"
-    "  5  the database could not be reached or a query failed\n"
+    "  5  the database could not be reached, did not answer in time, or a query failed\n"
     "  6  the batch has no production orders\n"
     "  7  the output file could not be written\n"
-    "  8  the printer is unknown, disabled or does not accept jobs\n";
+    "  8  the printer is unknown, disabled or does not accept jobs, or CUPS did not answer in time\n";
 
 const OptionRow* findOption(QStringView name) {
     for (const OptionRow& row : kOptions)
