@@ -8,6 +8,7 @@
 #include "dataset/Format.h"
 #include "config/AliasConfiguration.h"
 #include "tickets/CupsConnection.h"
+#include "tickets/EndSignals.h"
 #include "tickets/TicketSession.h"
 
 #include <QFileInfo>
@@ -55,9 +56,16 @@ int runWindow(int argc, char** argv, const WindowArguments& arguments) {
 
     session = createDataModule(form, logger, arguments);
     if (!session) return 0;
+    // A signal closes the window as its close button would, previews and connections with it.
+    tickets::end_signals::onSignal([&form](int) {
+        QMetaObject::invokeMethod(
+            &form, [&form] { form.close(); }, Qt::QueuedConnection);
+    });
     const int status = application.exec();
+    tickets::end_signals::onSignal({});
     logger.setCloseConnections({});
-    return status;
+    const int signal = tickets::end_signals::received();
+    return signal ? 128 + signal : status;
 }
 
 }  // namespace brovik::app

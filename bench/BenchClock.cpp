@@ -114,7 +114,7 @@ void printLimit(const QString& label, double seconds, double limit) {
 
 void printMegabytes(const QString& label, double mb, double limit) {
     QString text = padded(label) + QStringLiteral("%1 MB").arg(mb, 7, 'f', 1);
-    if (limit > 0) text += QStringLiteral("  (target < %1 MB)%2").arg(limit, 0, 'f', 0).arg(verdict(mb < limit));
+    if (limit > 0) text += QStringLiteral("  (target < %1 MB)%2").arg(limit, 0, 'g', 4).arg(verdict(mb < limit));
     printLine(text);
 }
 

@@ -94,14 +94,14 @@ PageFigures timeGeneration(reports::TReport& report, const Stopwatch& since, int
     return out;
 }
 
-double timePdf(const reports::Document& document, const QString& fileName, int passes) {
-    double best = 0;
+Seconds timePdf(const reports::Document& document, const QString& fileName, int passes) {
+    Seconds best;
     for (int i = 0; i < passes; ++i) {
         Stopwatch clock;
         QString error;
         if (!reports::exportPdf(document, fileName, &error)) throw std::runtime_error(error.toStdString());
-        const double seconds = clock.seconds();
-        if (i == 0 || seconds < best) best = seconds;
+        const Seconds s = clock.elapsed();
+        if (i == 0 || s.wall < best.wall) best = s;
     }
     QFile::remove(fileName);
     return best;

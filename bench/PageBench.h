@@ -28,9 +28,9 @@ struct PageFigures {
 // the fastest of each kept: the machine is shared, and the slowest pass tells of others.
 PageFigures timeGeneration(reports::TReport& report, const Stopwatch& since, int passes = 1);
 
-// Seconds to write the document as a PDF file, the fastest of `passes`; the file is
-// removed afterwards.
-double timePdf(const reports::Document& document, const QString& fileName, int passes = 1);
+// Time to write the document as a PDF file, the fastest of `passes`; the file is removed
+// afterwards.
+Seconds timePdf(const reports::Document& document, const QString& fileName, int passes = 1);
 
 // Seconds from the request to cancel (made after `afterPages` pages) until Generate returns.
 double timeCancel(reports::TReport& report, int afterPages);

@@ -1,10 +1,12 @@
 // The large-batch benchmark: every figure next to its floor or target, measured in one run.
-//   scripts/bench.sh [embedded] [server] [latency] [compression] [pages] [memory]
+//   scripts/bench.sh [export] [embedded] [server] [latency] [compression] [pages] [remarks] [memory]
 //   (all sections when none is named)
 #include "BenchClock.h"
+#include "ExportBench.h"
 #include "LargeBatch.h"
 #include "PageBench.h"
 #include "PdfBench.h"
+#include "RemarkBench.h"
 #include "RunBench.h"
 #include "TicketBench.h"
 
@@ -25,6 +27,7 @@ namespace {
 
 constexpr LargeBatch kFlowBatch{.orders = 20, .ticketsPerOrder = 100, .sectors = 8, .flowSteps = 10};
 constexpr LargeBatch kWideBatch{.orders = 50, .ticketsPerOrder = 200, .sectors = 8, .flowSteps = 10};
+constexpr LargeBatch kOneTicket{.orders = 1, .ticketsPerOrder = 1, .sectors = 8, .flowSteps = 10};
 constexpr int kRepeats = 3;  // the best of three: the machine is shared
 
 template <class F>
@@ -90,7 +93,7 @@ void benchLinks(const QString& database, bool latency, bool compression) {
 void printPages(const QString& layout, TicketFigures& f) {
     const PageFigures& p = f.pages;
     const QString pdfName = QStringLiteral(BENCH_BINARY_DIR "/bench-data/bench.pdf");
-    const double pdf = timePdf(p.document, pdfName, kRepeats);
+    const Seconds pdf = timePdf(p.document, pdfName, kRepeats);
     const double toDocument = f.run.wall + p.generate.wall;
     printSeconds(QStringLiteral("%1: ticket run (%2 stubs)").arg(layout).arg(f.stubs), f.run);
     printSeconds(QStringLiteral("%1: painting %2 pages straight (floor)").arg(layout).arg(p.document.pages.size()),
@@ -98,20 +101,43 @@ void printPages(const QString& layout, TicketFigures& f) {
     printRatio(QStringLiteral("%1: generating and painting them").arg(layout),
                {p.generate.wall + p.paint.wall, p.generate.cpu + p.paint.cpu}, p.paint, 1.5);
     printSeconds(QStringLiteral("%1: writing the PDF").arg(layout), pdf);
+    printLimit(QStringLiteral("%1: writing the PDF, CPU").arg(layout), pdf.cpu, 1.0);
     const PdfWriterFigures writers =
         comparePdfWriters(p.document, QStringLiteral(BENCH_BINARY_DIR "/bench-data"), kRepeats);
     printSeconds(QStringLiteral("%1: the PDF through Qt's engine (%2 KB)").arg(layout).arg(writers.qtBytes / 1024),
                  writers.qt);
     printRatio(QStringLiteral("%1: the PDF through our writer (%2 KB)").arg(layout).arg(writers.ownBytes / 1024),
                writers.own, writers.qt, 0);
-    printSeconds(QStringLiteral("%1: run start to first page complete").arg(layout), p.firstPage);
-    // The preview window opens once the last page is generated.
-    printLimit(QStringLiteral("%1: run start to the preview (every page)").arg(layout), toDocument, 10);
-    printLimit(QStringLiteral("%1: run start to finished PDF").arg(layout), toDocument + pdf, 10);
+    printLimit(QStringLiteral("%1: run's end to the first page complete").arg(layout), p.firstPage - f.run.wall, 0.5);
+    printSeconds(QStringLiteral("%1: run start to every page generated").arg(layout), toDocument);
+    printLimit(QStringLiteral("%1: run start to finished PDF").arg(layout), toDocument + pdf.wall, 2.5);
     printLimit(QStringLiteral("%1: run without progress reports").arg(layout), f.run.wall, 0.5);
     printLimit(QStringLiteral("%1: longest gap between progress reports").arg(layout), p.longestGap, 0.5);
     printLimit(QStringLiteral("%1: Cancel to the generation's end").arg(layout), f.cancelLatency, 0.5);
     printMegabytes(QStringLiteral("%1: peak resident memory").arg(layout), f.peakMb);
+}
+
+// The whole `brovik --export` process per layout, with the size its file must stay within.
+void benchExports(const QString& database) {
+    const struct {
+        const char* word;
+        double megabytes;
+    } kExports[] = {{"fluxo", 17.6}, {"centralizado", 10.4}, {"colunado", 9.0}};
+    const QStringList names = layoutNames();
+    for (std::size_t i = 0; i < std::size(kExports); ++i) {
+        const QString word = QLatin1String(kExports[i].word);
+        const QString pdf = QStringLiteral(BENCH_BINARY_DIR "/bench-data/export-%1.pdf").arg(word);
+        ExportFigures best = timeExport(database, word, pdf);
+        for (int pass = 1; pass < kRepeats; ++pass) {
+            const ExportFigures again = timeExport(database, word, pdf);
+            if (again.time.wall < best.time.wall) best = again;
+        }
+        printSeconds(QStringLiteral("%1: brovik --export").arg(names[int(i)]), best.time);
+        printLimit(QStringLiteral("%1: brovik --export, database to finished PDF").arg(names[int(i)]), best.time.wall,
+                   2.5);
+        printMegabytes(QStringLiteral("%1: its PDF").arg(names[int(i)]), double(best.bytes) / (1024 * 1024),
+                       kExports[i].megabytes);
+    }
 }
 
 void printMemory(const QString& layout, TicketFigures& f) {
@@ -132,6 +158,11 @@ int main(int argc, char** argv) {
     };
     try {
         const QString flowDb = largeDatabase(kFlowBatch);
+        // First: a process of its own needs the database file before this one attaches.
+        if (wanted("export")) {
+            printLine(QStringLiteral("== The headless export, %1, embedded").arg(kFlowBatch.describe()));
+            benchExports(flowDb);
+        }
         if (wanted("embedded") || wanted("server"))
             printLine(QStringLiteral("== The ticket run, %1").arg(kFlowBatch.describe()));
         if (wanted("embedded")) benchRun(flowDb, QStringLiteral("embedded"), 2.0);
@@ -140,6 +171,10 @@ int main(int argc, char** argv) {
         if (wanted("pages")) {
             printLine(QStringLiteral("== Pages, %1, embedded").arg(kFlowBatch.describe()));
             benchLayouts(flowDb, kRepeats, printPages);
+        }
+        if (wanted("remarks")) {
+            printLine(QStringLiteral("== Long remarks, %1, embedded").arg(kOneTicket.describe()));
+            benchRemarks(largeDatabase(kOneTicket));
         }
         if (wanted("memory")) {
             const QString wideDb = largeDatabase(kWideBatch);

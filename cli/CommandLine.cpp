@@ -36,13 +36,15 @@ static_assert(kOptions.size() == 13);
 constexpr const char* kExitStatuses =
     "Exit statuses of --tickets-csv, --export and --print:\n"
     "  0  the file was written or the job sent\n"
-    "  2  bad option, bad value or missing batch argument\n"
+    "  2  bad option, bad value or missing batch argument, or FILE is the database file\n"
     "  3  the configuration file is missing, unreadable, holds a control character or a bad TIMEOUT\n"
     "  4  the batch text is not a whole number\n"
     "  5  the database could not be reached, did not answer in time, or a query failed\n"
     "  6  the batch has no production orders\n"
     "  7  the output file could not be written\n"
-    "  8  the printer is unknown, disabled or does not accept jobs, or CUPS did not answer in time\n";
+    "  8  the printer is unknown, disabled or does not accept jobs, or CUPS did not answer in time\n"
+    "  128+N  ended by signal N (129 HUP, 130 INT, 143 TERM): no file written, no job sent\n"
+    "FILE may be - (standard output; the summary line then goes to standard error).\n";
 
 const OptionRow* findOption(QStringView name) {
     for (const OptionRow& row : kOptions)

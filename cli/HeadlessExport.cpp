@@ -1,8 +1,10 @@
 #include "cli/HeadlessExport.h"
 
+#include "cli/OutputTarget.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/Format.h"
 #include "config/AliasConfiguration.h"
+#include "reports/OutputFile.h"
 #include "reports/PdfExport.h"
 #include "tickets/CupsConnection.h"
 #include "tickets/DocumentPrinting.h"
@@ -12,7 +14,6 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace brovik::cli {
@@ -27,13 +28,10 @@ QString summary(const tickets::TicketRunResult& result, int rows, const QString&
 
 HeadlessOutcome writeTickets(tickets::TicketSession& session, const tickets::TicketRunResult& result,
                              const QString& file) {
-    // QSaveFile writes a temporary file beside the target and renames it on commit, so a
-    // failure leaves no partial file behind.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return failure(kExitOutput, QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
+    reports::OutputFile out(file);
+    if (!out.open()) return failure(kExitOutput, QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
     const int rows = session.tables.RxTalao.recordCount();
-    tickets::writeCsv(session.tables.RxTalao, out);
+    tickets::writeCsv(session.tables.RxTalao, out.device());
     if (!out.commit()) return failure(kExitOutput, QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
     return {kExitOk, summary(result, rows, file)};
 }
@@ -126,6 +124,9 @@ HeadlessOutcome runHeadless(const CommandLine& commandLine, const QString& alias
     if (const QString problem = config::timeoutProblem(*settings); !problem.isEmpty())
         return failure(kExitConfiguration, QStringLiteral("the configuration %1: %2").arg(aliasIniPath, problem));
     tickets::cups::setAnswerBound(*config::answerBoundOf(*settings));
+    if (commandLine.mode != Mode::Print && overwritesDatabase(commandLine.outputFile, settings->mv))
+        return failure(kExitUsage,
+                       QStringLiteral("%1 is the database file; it is never written").arg(commandLine.outputFile));
     // A printer that cannot take the job is known before the database is read.
     if (commandLine.mode == Mode::Print)
         if (const QString problem = tickets::cups::problemWith(commandLine.printer); !problem.isEmpty())
@@ -152,7 +153,9 @@ int runHeadlessProgram(int argc, char** argv, const CommandLine& commandLine) {
         config::defaultAliasIniPath(QFileInfo(config::executablePath()).absolutePath()));
     const HeadlessOutcome outcome = runHeadless(commandLine, aliasIni);
     const bool ok = outcome.status == kExitOk;
-    std::fprintf(ok ? stdout : stderr, "%s%s\n", ok ? "" : "brovik: ", outcome.line.toLocal8Bit().constData());
+    // Standard output carries the file itself when it is the target.
+    const bool toStdout = ok && !isStandardOutput(commandLine.outputFile);
+    std::fprintf(toStdout ? stdout : stderr, "%s%s\n", ok ? "" : "brovik: ", outcome.line.toLocal8Bit().constData());
     for (const QString& note : outcome.notes) std::fprintf(stderr, "brovik: %s\n", note.toLocal8Bit().constData());
     return outcome.status;
 }

@@ -4,12 +4,15 @@
 #include "app/Startup.h"
 #include "cli/CommandLine.h"
 #include "cli/HeadlessExport.h"
+#include "tickets/EndSignals.h"
 
 #include <QStringList>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     using namespace brovik;
+    // Before any thread exists, so that every thread inherits the mask.
+    tickets::end_signals::block();
     QList<QByteArray> raw;
     for (int i = 1; i < argc; ++i) raw << QByteArray(argv[i]);
     const auto parsed = cli::parseCommandLine(raw);

@@ -102,8 +102,20 @@ public:
         const std::vector<QRectF> bars = snappedBars(run, grid_);
         if (bars.empty()) return;
         fillColour(run.bar);
-        for (const QRectF& bar : bars) rect(bar);
-        out_.raw("f\n");
+        const QRectF& first = bars.front();
+        const bool level = std::all_of(bars.begin(), bars.end(), [&](const QRectF& bar) {
+            return bar.top() == first.top() && bar.height() == first.height();
+        });
+        if (!level) {
+            for (const QRectF& bar : bars) rect(bar);
+            out_.raw("f\n");
+            return;
+        }
+        // Bars of one height and top, the common case, drawn in a system where they are
+        // one unit high: half the numbers of a page.
+        out_.raw("q 1 0 0 ").number(first.height()).raw(" 0 ").number(first.top()).raw(" cm\n");
+        for (const QRectF& bar : bars) out_.number(bar.x()).raw(" 0 ").number(bar.width()).raw(" 1 re\n");
+        out_.raw("f Q\n");
     }
 
     void operator()(const ImageRun& run) {

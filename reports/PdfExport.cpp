@@ -1,8 +1,8 @@
 #include "reports/PdfExport.h"
 
+#include "reports/OutputFile.h"
 #include "reports/PdfWriter.h"
 
-#include <QSaveFile>
 #include <numeric>
 
 namespace brovik::reports {
@@ -22,16 +22,12 @@ std::vector<int> allPages(const Document& document) {
 }
 
 PdfOutcome writePdf(const Document& document, const QString& fileName, const PdfPages& job, QString* error) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+    OutputFile file(fileName);
+    if (!file.open()) return fail(error, QStringLiteral("%1: %2").arg(fileName, file.errorString()));
     QString why;
-    const PdfOutcome outcome = writePdfTo(file, document, job, &why);
-    if (outcome != PdfOutcome::Written) {
-        file.cancelWriting();
-        if (outcome == PdfOutcome::Cancelled) return outcome;
-        return fail(error, QStringLiteral("%1: %2").arg(fileName, why));
-    }
+    const PdfOutcome outcome = writePdfTo(file.device(), document, job, &why);
+    if (outcome == PdfOutcome::Cancelled) return outcome;
+    if (outcome != PdfOutcome::Written) return fail(error, QStringLiteral("%1: %2").arg(fileName, why));
     if (!file.commit()) return fail(error, QStringLiteral("%1: %2").arg(fileName, file.errorString()));
     return PdfOutcome::Written;
 }

@@ -31,6 +31,7 @@ enum class PdfOutcome { Written, Failed, Cancelled };
 // Writes the pages to a PDF file, A4 in the document's orientation, each page placed
 // from the paper's corner exactly as previewed. The file appears only when complete:
 // on failure or cancelling an existing file keeps its contents and no new one is left.
+// A FIFO or a device is written in place, and "-" is standard output (OutputFile).
 // No pages give one blank page: a PDF cannot be empty.
 PdfOutcome writePdf(const Document& document, const QString& fileName, const PdfPages& pages, QString* error);
 

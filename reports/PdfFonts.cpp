@@ -94,12 +94,21 @@ PdfObject dictionary(int number, std::string text) { return PdfObject{number, st
 }  // namespace
 
 double PdfFont::width(std::uint16_t glyph) const {
-    auto it = widths.find(glyph);
-    if (it == widths.end()) it = widths.insert(glyph, file->advance(glyph));
-    return it.value();
+    if (glyph >= widths.size()) widths.resize(std::size_t(glyph) + 1, kUnknownWidth);
+    double& width = widths[glyph];
+    if (width == kUnknownWidth) width = file->advance(glyph);
+    return width;
 }
 
 PdfFont* PdfFonts::fontOf(const QRawFont& raw, QString* error) {
+    // Every glyph run asks; a raw font is one font engine, cheap to look up.
+    if (PdfFont* seen = byRawFont_.value(raw)) return seen;
+    PdfFont* font = fontOfFace(raw, error);
+    if (font) byRawFont_.insert(raw, font);
+    return font;
+}
+
+PdfFont* PdfFonts::fontOfFace(const QRawFont& raw, QString* error) {
     const QString face = raw.familyName() + u'\n' + raw.styleName() + u'\n' + QString::number(raw.weight()) + u'\n' +
                          QString::number(int(raw.style()));
     if (PdfFont* known = byFace_.value(face)) return known;

@@ -19,7 +19,8 @@ struct PdfFont {
     int object = 0;    // the Type 0 font; its parts follow it
     std::unique_ptr<PdfFontFile> file;
     std::map<std::uint16_t, QString> glyphs;  // used glyph -> the text it shows (empty: unknown)
-    mutable QHash<std::uint16_t, double> widths = {};
+    static constexpr double kUnknownWidth = -1;
+    mutable std::vector<double> widths = {};  // by glyph, kUnknownWidth until first asked
 
     // The advance of a glyph in thousandths of the em, as the W array gives it.
     double width(std::uint16_t glyph) const;
@@ -39,7 +40,10 @@ public:
     const std::vector<std::unique_ptr<PdfFont>>& fonts() const { return fonts_; }
 
 private:
+    PdfFont* fontOfFace(const QRawFont& raw, QString* error);
+
     PdfFile& file_;
+    QHash<QRawFont, PdfFont*> byRawFont_;
     QHash<QString, PdfFont*> byFace_;
     std::vector<std::unique_ptr<PdfFont>> fonts_;
 };

@@ -6,47 +6,55 @@
 namespace brovik::reports {
 namespace {
 
-constexpr std::array<std::int64_t, 7> kScale = {1, 10, 100, 1000, 10000, 100000, 1000000};
+constexpr std::array<std::uint64_t, 7> kScale = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
-void appendDigits(std::string& out, std::uint64_t value, int minDigits) {
-    std::array<char, 24> digits;
-    int n = 0;
+// Digits of `value`, at least `minDigits` of them, written backwards ending before `end`;
+// returns where they begin. Pages hold millions of numbers: no allocation per digit.
+char* digitsBefore(char* end, std::uint64_t value, int minDigits) {
+    int written = 0;
     do {
-        digits[std::size_t(n++)] = char('0' + value % 10);
+        *--end = char('0' + value % 10);
         value /= 10;
-    } while (value != 0 || n < minDigits);
-    while (n > 0) out.push_back(digits[std::size_t(--n)]);
+        ++written;
+    } while (value != 0 || written < minDigits);
+    return end;
 }
 
 }  // namespace
 
 PdfBytes& PdfBytes::number(double value, int decimals) {
-    const std::int64_t scale = kScale[std::size_t(decimals)];
+    const std::uint64_t scale = kScale[std::size_t(decimals)];
     const std::int64_t scaled = std::llround(value * double(scale));
-    if (scaled < 0) bytes_.push_back('-');
-    const std::uint64_t magnitude = std::uint64_t(scaled < 0 ? -scaled : scaled);
-    appendDigits(bytes_, magnitude / std::uint64_t(scale), 1);
-    std::uint64_t fraction = magnitude % std::uint64_t(scale);
-    if (fraction == 0) return *this;
-    int places = decimals;
-    while (fraction % 10 == 0) {
-        fraction /= 10;
-        --places;
+    const std::uint64_t magnitude = scaled < 0 ? std::uint64_t(-scaled) : std::uint64_t(scaled);
+    std::array<char, 48> text;
+    char* const end = text.data() + text.size();
+    char* begin = end;
+    std::uint64_t fraction = magnitude % scale;
+    if (fraction != 0) {
+        int places = decimals;
+        for (; fraction % 10 == 0; --places) fraction /= 10;
+        begin = digitsBefore(begin, fraction, places);
+        *--begin = '.';
     }
-    bytes_.push_back('.');
-    appendDigits(bytes_, fraction, places);
+    begin = digitsBefore(begin, magnitude / scale, 1);
+    if (scaled < 0) *--begin = '-';
+    bytes_.append(begin, std::size_t(end - begin));
     return *this;
 }
 
 PdfBytes& PdfBytes::integer(std::int64_t value) {
-    if (value < 0) bytes_.push_back('-');
-    appendDigits(bytes_, std::uint64_t(value < 0 ? -value : value), 1);
+    std::array<char, 24> text;
+    char* const end = text.data() + text.size();
+    char* begin = digitsBefore(end, value < 0 ? std::uint64_t(-value) : std::uint64_t(value), 1);
+    if (value < 0) *--begin = '-';
+    bytes_.append(begin, std::size_t(end - begin));
     return *this;
 }
 
 PdfBytes& PdfBytes::hex16(std::uint16_t value) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    for (int shift = 12; shift >= 0; shift -= 4) bytes_.push_back(kHex[(value >> shift) & 0xf]);
+    const char digits[4] = {kHex[value >> 12], kHex[(value >> 8) & 0xf], kHex[(value >> 4) & 0xf], kHex[value & 0xf]};
+    bytes_.append(digits, 4);
     return *this;
 }
 

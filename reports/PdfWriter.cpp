@@ -16,7 +16,7 @@ namespace brovik::reports {
 namespace {
 
 // Fast: content streams are mostly numbers and shrink well at any level.
-constexpr int kDeflateLevel = 2;
+constexpr int kDeflateLevel = 1;
 
 // Objects every file has, numbered first.
 enum Fixed { Catalog = 1, PageTree, Info, Resources };

@@ -34,6 +34,8 @@ public:
     // The width of `text`; `stored`, when given, receives the copy the cache keeps, so that
     // equal texts on thousands of pages share one buffer.
     double width(int font, const QString& text, QString* stored = nullptr) const;
+    // The advance of one character alone, without shaping.
+    double advance(int font, QChar c) const { return glyph(entries_[font], c).advance; }
     double ascent(int font) const { return entries_[font].ascent; }
     double lineHeight(int font) const { return entries_[font].height; }
     // The ink of `text` drawn from the origin of its baseline (y grows downwards). Taken from

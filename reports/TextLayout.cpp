@@ -1,6 +1,7 @@
 #include "reports/TextLayout.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace brovik::reports {
 namespace {
@@ -8,17 +9,38 @@ namespace {
 // Measured widths carry rounding noise; a text this close to the box still fits.
 constexpr double kFitTolerance = 0.01;
 
+// The largest n in [least, most] for which `fits(n)` holds, `fits` holding up to some n
+// and not beyond, and holding for `least`. Galloping from `least` keeps every measured
+// text within twice the answer, so a long text costs no more than its fitting start.
+template <class Fits>
+qsizetype lastFitting(qsizetype least, qsizetype most, const Fits& fits) {
+    qsizetype good = least, bad = most + 1;
+    for (qsizetype step = 1; good + step <= most; step *= 2) {
+        if (!fits(good + step)) {
+            bad = good + step;
+            break;
+        }
+        good += step;
+    }
+    while (bad - good > 1) {
+        const qsizetype middle = good + (bad - good) / 2;
+        (fits(middle) ? good : bad) = middle;
+    }
+    return good;
+}
+
 // The longest prefix of `text` from `start` that fits `width`, breaking between
 // characters; at least one character so a line always advances.
 qsizetype fitCharacters(const QString& text, qsizetype start, double width, int font, const FontCache& fonts) {
-    qsizetype end = start + 1;
-    while (end < text.size() && fonts.width(font, text.mid(start, end + 1 - start)) <= width + kFitTolerance) ++end;
-    return end;
+    return lastFitting(start + 1, text.size(), [&](qsizetype end) {
+        return fonts.width(font, text.mid(start, end - start)) <= width + kFitTolerance;
+    });
 }
 
-void breakAnywhere(const QString& text, double width, int font, const FontCache& fonts, QStringList& lines) {
+void breakAnywhere(const QString& text, double width, int font, const FontCache& fonts, qsizetype maxLines,
+                   QStringList& lines) {
     qsizetype start = 0;
-    while (start < text.size()) {
+    while (start < text.size() && lines.size() < maxLines) {
         const qsizetype end = fitCharacters(text, start, width, font, fonts);
         lines.append(text.mid(start, end - start));
         start = end;
@@ -32,16 +54,26 @@ qsizetype wordEnd(const QString& text, qsizetype pos) {
     return pos;
 }
 
+// More characters than this cannot fit `width`: no glyph is narrower than the narrowest of
+// the text, and kerning never takes back half a width. Unbounded when a glyph has no width.
+qsizetype mostCharacters(const QString& text, double width, int font, const FontCache& fonts) {
+    double narrowest = std::numeric_limits<double>::max();
+    for (const QChar c : text) narrowest = std::min(narrowest, fonts.advance(font, c));
+    if (narrowest <= 0) return std::numeric_limits<qsizetype>::max();
+    return qsizetype(2 * (width + kFitTolerance) / narrowest) + 2;
+}
+
 void breakAtSpaces(const QString& text, double width, int font, WrapStyle style, const FontCache& fonts,
-                   QStringList& lines) {
+                   qsizetype maxLines, QStringList& lines) {
+    const qsizetype most = mostCharacters(text, width, font, fonts);
     qsizetype start = 0;
-    while (start < text.size()) {
+    while (start < text.size() && lines.size() < maxLines) {
         // Greedily take whole words while the line (without trailing spaces) fits.
         qsizetype lineEnd = -1;
         qsizetype pos = start;
         while (pos < text.size()) {
             const qsizetype end = wordEnd(text, pos);
-            if (fonts.width(font, text.mid(start, end - start)) > width + kFitTolerance) break;
+            if (end - start > most || fonts.width(font, text.mid(start, end - start)) > width + kFitTolerance) break;
             lineEnd = end;
             pos = end;
         }
@@ -54,13 +86,13 @@ void breakAtSpaces(const QString& text, double width, int font, WrapStyle style,
 }
 
 void breakParagraph(const QString& paragraph, const TextFormat& format, double width, const FontCache& fonts,
-                    QStringList& lines) {
+                    qsizetype maxLines, QStringList& lines) {
     if (paragraph.isEmpty() || format.autoSize || fonts.width(format.font, paragraph) <= width + kFitTolerance) {
         lines.append(paragraph);
         return;
     }
-    if (format.wrapStyle == WrapStyle::Anywhere) breakAnywhere(paragraph, width, format.font, fonts, lines);
-    else breakAtSpaces(paragraph, width, format.font, format.wrapStyle, fonts, lines);
+    if (format.wrapStyle == WrapStyle::Anywhere) breakAnywhere(paragraph, width, format.font, fonts, maxLines, lines);
+    else breakAtSpaces(paragraph, width, format.font, format.wrapStyle, fonts, maxLines, lines);
 }
 
 double alignedX(TextAlignment alignment, const QRectF& box, double lineWidth) {
@@ -82,16 +114,15 @@ QRectF autoSizedBox(const QRectF& box, TextAlignment alignment, double textWidth
 
 }  // namespace
 
-QStringList breakLines(const QString& text, const TextFormat& format, double width, const FontCache& fonts) {
+QStringList breakLines(const QString& text, const TextFormat& format, double width, const FontCache& fonts,
+                       qsizetype maxLines) {
+    if (!format.wordWrap && !format.autoSize) maxLines = std::min<qsizetype>(maxLines, 1);
     QString plain = text;
     plain.remove(u'\n');
     QStringList lines;
     for (const QString& paragraph : plain.split(u'\r')) {
-        breakParagraph(paragraph, format, width, fonts, lines);
-        if (!format.wordWrap && !format.autoSize) {
-            lines.erase(lines.begin() + 1, lines.end());
-            break;
-        }
+        if (lines.size() >= maxLines) break;
+        breakParagraph(paragraph, format, width, fonts, maxLines, lines);
     }
     return lines;
 }
@@ -107,7 +138,9 @@ struct Lines {
 Lines linesAt(const TextBlock& block, int font, const FontCache& fonts) {
     TextFormat format = block.format;
     format.font = font;
-    Lines out{breakLines(block.text, format, block.box.width(), fonts), {}};
+    // One line more than the box holds tells that the text does not show whole.
+    const auto held = qsizetype((block.box.height() + kFitTolerance) / fonts.lineHeight(font));
+    Lines out{breakLines(block.text, format, block.box.width(), fonts, held + 1), {}};
     out.widths.reserve(out.lines.size());
     for (const QString& line : out.lines) out.widths.push_back(fonts.width(font, line));
     return out;
@@ -199,13 +232,14 @@ bool layoutWhole(const TextBlock& block, int font, FontCache& fonts, Output& out
 // The longest start of `text` that, followed by an ellipsis, fits `width`.
 QString elided(const QString& text, double width, int font, const FontCache& fonts) {
     const QString ellipsis(QChar(0x2026));
-    for (qsizetype keep = text.size(); keep > 0; --keep) {
-        QString candidate = text.left(keep);
-        while (candidate.endsWith(u' ')) candidate.chop(1);
-        candidate += ellipsis;
-        if (fonts.width(font, candidate) <= width + kFitTolerance) return candidate;
-    }
-    return ellipsis;
+    const auto candidate = [&](qsizetype keep) {
+        QString start = text.left(keep);
+        while (start.endsWith(u' ')) start.chop(1);
+        return start + ellipsis;
+    };
+    const auto fits = [&](qsizetype keep) { return fonts.width(font, candidate(keep)) <= width + kFitTolerance; };
+    if (text.isEmpty() || !fits(1)) return ellipsis;
+    return candidate(lastFitting(1, text.size(), fits));
 }
 
 void cutTo(const TextBlock& block, const QRectF& room, FontCache& fonts, Output& out) {

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <optional>
 
 namespace brovik::reports {
@@ -38,8 +39,9 @@ inline constexpr double kShrinkStep = 0.5;
 
 // The lines a text item shows: carriage returns start lines, line feeds are dropped;
 // with word wrap every paragraph is broken to `width`, without it only the first line
-// so formed is kept; auto size keeps every paragraph whole.
-QStringList breakLines(const QString& text, const TextFormat& format, double width, const FontCache& fonts);
+// so formed is kept; auto size keeps every paragraph whole. Breaking stops after `maxLines`.
+QStringList breakLines(const QString& text, const TextFormat& format, double width, const FontCache& fonts,
+                       qsizetype maxLines = std::numeric_limits<qsizetype>::max());
 
 // Lays a text item out in its box and appends its runs. A text that its box cannot show
 // whole at the declared size is drawn smaller, in half points, at the largest size that

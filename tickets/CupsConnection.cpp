@@ -84,10 +84,8 @@ std::optional<PrinterFacts> CupsConnection::printer(const QByteArray& name) {
     return facts;
 }
 
-int CupsConnection::sendFile(const QByteArray& printer, const QString& file, const QByteArray& title, int optionCount,
-                             cups_option_t* options) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) return 0;
+int CupsConnection::createJob(const QByteArray& printer, const QByteArray& title, int optionCount,
+                              cups_option_t* options) {
     Ipp request = queueRequest(IPP_OP_CREATE_JOB, printer);
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
     cupsEncodeOptions2(request.get(), optionCount, options, IPP_TAG_OPERATION);
@@ -95,19 +93,21 @@ int CupsConnection::sendFile(const QByteArray& printer, const QString& file, con
     const Ipp created(cupsDoRequest(http_, request.release(), resourceOf(printer).constData()));
     ipp_attribute_t* id = created ? ippFindAttribute(created.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
     if (!id || cupsLastError() > IPP_STATUS_OK_CONFLICTING) return 0;
-    const int job = ippGetInteger(id, 0);
-    bool sent = cupsStartDocument(http_, printer.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1) ==
-                HTTP_STATUS_CONTINUE;
+    return ippGetInteger(id, 0);
+}
+
+bool CupsConnection::sendDocument(const QByteArray& printer, int job, const QString& file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    bool sent = cupsStartDocument(http_, printer.constData(), job, nullptr, CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
     while (sent && !in.atEnd()) {
         const QByteArray chunk = in.read(kChunk);
         sent = !chunk.isEmpty() &&
                cupsWriteRequestData(http_, chunk.constData(), size_t(chunk.size())) == HTTP_STATUS_CONTINUE;
     }
-    if (cupsFinishDocument(http_, printer.constData()) <= IPP_STATUS_OK_CONFLICTING && sent) return job;
-    // A job without its whole document must not print; a scheduler that stopped answering
-    // drops it with the connection.
-    if (!timedOut_) cupsCancelJob2(http_, printer.constData(), job, 0);
-    return 0;
+    // Finished even after a failed write, so the scheduler hears the document is over.
+    return cupsFinishDocument(http_, printer.constData()) <= IPP_STATUS_OK_CONFLICTING && sent &&
+           in.error() == QFile::NoError;
 }
 
 QString CupsConnection::noAnswerText() const {

@@ -38,10 +38,11 @@ public:
     // why). Asked of this connection only: libcups' destination calls fall back to its
     // default connection, whose waits know no bound of ours.
     std::optional<PrinterFacts> printer(const QByteArray& name);
-    // Queues a file as one job of `printer` and returns its id; 0 when CUPS refused it or
-    // did not answer, cupsLastErrorString() saying why.
-    int sendFile(const QByteArray& printer, const QString& file, const QByteArray& title, int optionCount,
-                 cups_option_t* options);
+    // A new job of `printer` and its id; 0 when CUPS refused it or did not answer,
+    // cupsLastErrorString() saying why.
+    int createJob(const QByteArray& printer, const QByteArray& title, int optionCount, cups_option_t* options);
+    // The file's bytes as the job's one document; false with CUPS's cause.
+    bool sendDocument(const QByteArray& printer, int job, const QString& file);
     bool timedOut() const { return timedOut_; }
     // "CUPS at /run/cups/cups.sock did not answer within 60 s"
     QString noAnswerText() const;

@@ -1,9 +1,11 @@
 #include "tickets/CupsPrinting.h"
 
+#include "reports/Interruption.h"
 #include "tickets/CupsConnection.h"
 
 #include <cups/cups.h>
 #include <memory>
+#include <optional>
 
 namespace brovik::tickets::cups {
 namespace {
@@ -48,6 +50,20 @@ int resolutionOf(const QString& printer) {
     return facts ? facts->dotsPerInch : 0;
 }
 
+namespace {
+
+// Cancels the job on a connection of its own: a signal's thread has none, and the
+// sending thread's may be in the middle of a request.
+void cancelJob(const QByteArray& printer, int job) {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 500, nullptr);
+    if (!http) return;
+    httpSetTimeout(http, 1.0, nullptr, nullptr);  // a scheduler that does not answer is left alone
+    cupsCancelJob2(http, printer.constData(), job, 0);
+    httpClose(http);
+}
+
+}  // namespace
+
 int sendPdf(const QString& printer, const QString& pdfFile, const QString& title, PrintCopies copies,
             const JobOptions& extra, QString* error) {
     OptionList options;
@@ -60,10 +76,26 @@ int sendPdf(const QString& printer, const QString& pdfFile, const QString& title
         if (error) *error = cups.noAnswerText();
         return 0;
     }
-    const int job = cups.sendFile(printer.toUtf8(), pdfFile, title.toUtf8(), options.count, options.options);
-    if (job == 0 && error)
-        *error =
-            cups.timedOut() ? cups.noAnswerText() : QStringLiteral("printer '%1': %2").arg(printer, lastCupsError());
+    const auto cause = [&] {
+        return cups.timedOut() ? cups.noAnswerText() : QStringLiteral("printer '%1': %2").arg(printer, lastCupsError());
+    };
+    const QByteArray name = printer.toUtf8();
+    int job = 0;
+    // A job created but not yet whole is cancelled when a signal ends the program: the
+    // scheduler would otherwise hold it, empty, for many minutes.
+    std::optional<reports::InterruptUndo> undo;
+    reports::unlessInterrupted([&] {
+        job = cups.createJob(name, title.toUtf8(), options.count, options.options);
+        if (job) undo.emplace([name, job] { cancelJob(name, job); });
+        return job != 0;
+    });
+    if (job && !cups.sendDocument(name, job, pdfFile)) {
+        const QString why = cause();
+        cancelJob(name, job);
+        if (error) *error = why;
+        return 0;
+    }
+    if (job == 0 && error) *error = cause();
     return job;
 }
 

@@ -1,6 +1,7 @@
 #include "tickets/DocumentPrinting.h"
 
-#include <QTemporaryDir>
+#include "reports/OutputFile.h"
+#include "reports/PdfWriter.h"
 
 namespace brovik::tickets {
 
@@ -35,18 +36,20 @@ PrintOutcome printDocument(const reports::Document& document, const PrintRequest
     const std::vector<int> pages = request.pages.pagesOf(int(document.pages.size()));
     if (pages.empty()) return {Status::NoPages, 0, 0, noPagesText(request.pages, int(document.pages.size()))};
 
-    const QTemporaryDir dir;
-    if (!dir.isValid()) return {Status::Failed, 0, 0, QStringLiteral("no temporary folder: %1").arg(dir.errorString())};
-    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+    // The job's file lives only while it is sent; a signal removes it too.
+    reports::OutputFile pdf(QStringLiteral("job.pdf"), reports::OutputFile::Target::Temporary);
+    if (!pdf.open()) return {Status::Failed, 0, 0, QStringLiteral("no temporary file: %1").arg(pdf.errorString())};
     // Bars in whole dots of the printer itself, where CUPS tells its resolution.
     const int dpi = cups::resolutionOf(request.printer);
-    switch (reports::writePdf(document, pdf, {pages, progress, dpi > 0 ? dpi : reports::kPdfBarDotsPerInch},
-                              &outcome.error)) {
+    switch (reports::writePdfTo(pdf.device(), document, {pages, progress, dpi > 0 ? dpi : reports::kPdfBarDotsPerInch},
+                                &outcome.error)) {
     case reports::PdfOutcome::Written: break;
     case reports::PdfOutcome::Cancelled: return {Status::Cancelled, 0, 0, {}};
     case reports::PdfOutcome::Failed: outcome.status = Status::Failed; return outcome;
     }
-    outcome.job = cups::sendPdf(request.printer, pdf, document.title, request.copies, request.options, &outcome.error);
+    if (!pdf.commit()) return {Status::Failed, 0, 0, pdf.errorString()};
+    outcome.job =
+        cups::sendPdf(request.printer, pdf.fileName(), document.title, request.copies, request.options, &outcome.error);
     outcome.status = outcome.job ? Status::Sent : Status::PrinterProblem;
     outcome.pages = int(pages.size());
     return outcome;

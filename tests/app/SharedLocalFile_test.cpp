@@ -24,11 +24,11 @@ const QString kPreview = QStringLiteral("Remessa 128700 - Com Fluxo de Produçã
 // "Visualizar Impressão": the panel's place in the window plus the button's centre in it.
 const QStringList kButton = {"105", "324"};
 
-QStringList windowsNamed(const test::Display& display, const QString& name) {
+QStringList windowsNamed(const test::XDisplay& display, const QString& name) {
     return display.tool("xdotool", {"search", "--onlyvisible", "--name", name}).split('\n', Qt::SkipEmptyParts);
 }
 
-QStringList waitForWindows(const test::Display& display, const QString& name, int count) {
+QStringList waitForWindows(const test::XDisplay& display, const QString& name, int count) {
     const QDeadlineTimer deadline(60000);
     QStringList found;
     while ((found = windowsNamed(display, name)).size() < count && !deadline.hasExpired()) QThread::msleep(100);
@@ -45,7 +45,7 @@ TEST(SharedLocalFile, TwoWindowsAndExportsOnOneFileAllWork) {
         const test::ProgramRun run = test::runProgram({"--config", ini, "--tickets-csv", csv, "brovik:128700"});
         EXPECT_EQ(run.status, cli::kExitOk) << run.err.toStdString();
     };
-    test::Display display(false);
+    test::XDisplay display(false);
     ASSERT_FALSE(display.name.isEmpty()) << "Xvfb did not start";
 
     std::array<test::Child, 2> windows;

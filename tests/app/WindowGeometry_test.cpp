@@ -2,8 +2,8 @@
 // it and without one: its outer frame is 360 x 398, centred in the work area, and it stays
 // where the user moves it.
 #include "support/ProgramRun.h"
-#include "support/XDisplay.h"
 #include "support/TestPaths.h"
+#include "support/XDisplay.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -16,12 +16,13 @@
 #include <memory>
 
 using namespace brovik;
-using test::Child;
-using test::Display;
 
 namespace {
 
 const QString kCaption = QStringLiteral("Mervato Brovik 1.6");
+
+using test::Child;
+using Display = test::XDisplay;
 
 // The client area and the frame the window manager reports around it.
 struct Placement {

@@ -50,6 +50,73 @@ TEST_F(TextLayoutTest, BreakingRules) {
     EXPECT_EQ(lines(QStringLiteral("AAA BBB CCC"), 10), (QStringList{"AAA BBB CCC"}));
 }
 
+// Lines found by searching the text's prefixes must be the longest that fit: each line
+// within the width, and the next word (or character, for a word wider than the width)
+// would not have fitted. Long pasted remarks, without spaces or of many paragraphs,
+// included.
+TEST_F(TextLayoutTest, EveryLineIsTheLongestThatFits) {
+    const QString words = QStringLiteral("CALÇADOS TALÃO Nº 12 montar bico e calcanhar; ").repeated(700);
+    const struct {
+        const char* what;
+        QString text;
+        WrapStyle style;
+    } cases[] = {
+        {"words", words.left(32767), WrapStyle::AtSpaces},
+        {"one word", QString(32767, u'W'), WrapStyle::AtSpaces},
+        {"anywhere", words.left(5000), WrapStyle::Anywhere},
+        {"short words, narrow box", QStringLiteral("a ii W ").repeated(400), WrapStyle::AtSpaces},
+    };
+    format.wordWrap = true;
+    for (const auto& c : cases)
+        for (const double boxWidth : {30.0, width(QStringLiteral("CALÇADOS TALÃO")) + 0.5, 600.0}) {
+            format.wrapStyle = c.style;
+            const QStringList broken = lines(c.text, boxWidth);
+            ASSERT_FALSE(broken.isEmpty()) << c.what;
+            qsizetype at = 0;
+            for (qsizetype i = 0; i < broken.size(); ++i) {
+                const QString& line = broken[i];
+                while (c.style != WrapStyle::Anywhere && i > 0 && c.text[at] == u' ') ++at;
+                ASSERT_EQ(QStringView(c.text).mid(at, line.size()), line) << c.what << " line " << i;
+                at += line.size();
+                if (line.size() > 1) {
+                    ASSERT_LE(width(line), boxWidth + 0.01) << c.what << " line " << i;
+                }
+                if (i + 1 == broken.size()) continue;
+                // One more character (anywhere, or inside a word wider than the box) or the
+                // next word would have been too wide.
+                const bool inWord = c.style == WrapStyle::Anywhere || !c.text[at].isSpace();
+                qsizetype more = at + 1;
+                if (!inWord) {
+                    while (more < c.text.size() && c.text[more] == u' ') ++more;
+                    while (more < c.text.size() && c.text[more] != u' ') ++more;
+                }
+                const QString longer = c.text.mid(at - line.size(), more - (at - line.size()));
+                EXPECT_GT(width(longer), boxWidth + 0.01) << c.what << " line " << i;
+            }
+            EXPECT_TRUE(c.text.mid(at).trimmed().isEmpty()) << c.what << ": the text ends after " << at;
+        }
+}
+
+// A text cut to its room keeps the longest start that fits with its ellipsis.
+TEST_F(TextLayoutTest, LongTextsAreCutToTheLongestStartThatFits) {
+    const QString words = QStringLiteral("CALÇADOS TALÃO Nº 12 montar bico e calcanhar; ").repeated(700).left(32767);
+    for (const QString& text : {words, QString(32767, u'W')}) {
+        const QRectF room(0, 0, 400, fonts.lineHeight(format.font) * 1.5);
+        Page page;
+        layoutCut({text, format, room}, room, fonts, page);
+        ASSERT_EQ(page.items.size(), 1u);
+        const TextRun& run = std::get<TextRun>(page.items.front());
+        const int font = run.font;
+        ASSERT_TRUE(run.text.endsWith(QChar(0x2026)));
+        const QString kept = run.text.chopped(1);
+        EXPECT_TRUE(text.startsWith(kept));
+        EXPECT_LE(fonts.width(font, run.text), room.width() + 0.01);
+        QString longer = text.left(kept.size() + 1);
+        while (longer.endsWith(u' ')) longer = text.left(longer.size() + 1);
+        EXPECT_GT(fonts.width(font, longer + QChar(0x2026)), room.width() + 0.01);
+    }
+}
+
 TEST_F(TextLayoutTest, AlignmentAutoSizeAndLinesThatFit) {
     const QString text = QStringLiteral("1234 / 5-AZUL");
     const double w = width(text);

@@ -5,7 +5,15 @@
 
 namespace brovik::test {
 
-Display::Display(bool windowManager) {
+Child::~Child() {
+    if (process->state() == QProcess::NotRunning) return;
+    process->terminate();
+    if (process->waitForFinished(5000)) return;
+    process->kill();
+    process->waitForFinished(5000);
+}
+
+XDisplay::XDisplay(bool windowManager) {
     xvfb.process->setProcessChannelMode(QProcess::SeparateChannels);
     // -displayfd 1: the server picks a free display and writes its number to stdout.
     xvfb.process->start(QStringLiteral("Xvfb"),
@@ -22,14 +30,14 @@ Display::Display(bool windowManager) {
         QThread::msleep(50);
 }
 
-QProcessEnvironment Display::environment() const {
+QProcessEnvironment XDisplay::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), name);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     return env;
 }
 
-QString Display::tool(const char* program, const QStringList& args) const {
+QString XDisplay::tool(const char* program, const QStringList& args) const {
     QProcess p;
     p.setProcessEnvironment(environment());
     p.start(QString::fromLatin1(program), args);

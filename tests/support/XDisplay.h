@@ -4,7 +4,6 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 
 namespace brovik::test {
@@ -12,25 +11,21 @@ namespace brovik::test {
 // A process of the test's own, ended by its id when the test ends.
 struct Child {
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-    ~Child() {
-        if (process->state() == QProcess::NotRunning) return;
-        process->terminate();
-        if (process->waitForFinished(5000)) return;
-        process->kill();
-        process->waitForFinished(5000);
-    }
+    ~Child();
 };
 
-// A private X server (Xvfb) on a display of its own, with or without a window manager
-// (openbox), for windows of the program run as separate processes.
-class Display {
+// A private X server (Xvfb on a free display), optionally with a window manager (openbox)
+// that frames the windows. `name` stays empty when Xvfb could not start.
+class XDisplay {
 public:
-    explicit Display(bool windowManager);
+    explicit XDisplay(bool windowManager);
+
+    // The environment a program needs to show its windows here.
     QProcessEnvironment environment() const;
-    // What an X tool (xdotool, xprop, xwininfo) prints on this display.
+    // Runs an X tool (xdotool, xprop, xwininfo) on this display; its standard output.
     QString tool(const char* program, const QStringList& args) const;
 
-    QString name;  // ":N"; empty when Xvfb did not start
+    QString name;
 
 private:
     Child xvfb, wm;
