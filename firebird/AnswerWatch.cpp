@@ -14,6 +14,7 @@ AnswerWatch::~AnswerWatch() {
 }
 
 void AnswerWatch::arm(Firebird::IAttachment* attachment, bool embedded, Call call) {
+    bool wake = false;
     {
         const std::lock_guard lock(mutex_);
         attachment_ = attachment;
@@ -24,8 +25,11 @@ void AnswerWatch::arm(Firebird::IAttachment* attachment, bool embedded, Call cal
         deadline_ = std::chrono::steady_clock::now() + bound_;
         // Started with the first call: most connections of the data module never make one.
         if (!thread_.joinable()) thread_ = std::thread(&AnswerWatch::watch, this);
+        // A watch that waits on an earlier deadline finds the later one when it wakes: a
+        // fetch per row need not wake it.
+        wake = idle_;
     }
-    wake_.notify_all();
+    if (wake) wake_.notify_all();
 }
 
 AnswerWatch::Verdict AnswerWatch::disarm() {
@@ -58,7 +62,9 @@ void AnswerWatch::watch() {
     while (!stopping_) {
         const bool pending = armed_ && verdict_ == Verdict::Answered;
         if (!pending) {
+            idle_ = true;
             wake_.wait(lock);
+            idle_ = false;
             continue;
         }
         if (interrupted_ && interruptible_) {

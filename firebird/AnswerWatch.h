@@ -53,6 +53,7 @@ private:
     std::condition_variable wake_;
     std::thread thread_;
     bool stopping_ = false;
+    bool idle_ = false;  // waiting for a call, with no deadline
     bool interrupted_ = false;
     Firebird::IAttachment* attachment_ = nullptr;
     bool embedded_ = false;
