@@ -129,11 +129,8 @@ TEST(HeadlessWaits, ATimeoutThatIsNoBoundIsAConfigurationFailure) {
     }
 }
 
-bool hasJobPdf(const QString& temp) {
-    for (const QString& sub : QDir(temp).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (QFile::exists(QDir(temp).filePath(sub + QStringLiteral("/job.pdf")))) return true;
-    return false;
-}
+// The job's PDF is written under TMPDIR before it is sent.
+bool hasJobPdf(const QString& temp) { return !QDir(temp).entryList(QDir::Files | QDir::Hidden).isEmpty(); }
 
 // The scheduler freezes once the job's PDF is being written, so the job meets it frozen;
 // frozen from the start, the printer check meets it.
@@ -154,7 +151,6 @@ TEST(HeadlessWaits, AFrozenCupsEndsThePrintWithinTheBound) {
         qputenv("TMPDIR", previousTemp);
         ASSERT_TRUE(program->waitForStarted());
         if (!atStart) {
-            // The job's PDF goes into a folder of its own under TMPDIR.
             while (!program->waitForFinished(2) && !hasJobPdf(temp.path())) {
             }
             cups.pause();
