@@ -38,6 +38,34 @@ QStringList waitForWindows(const test::XDisplay& display, const QString& name, i
     return found;
 }
 
+// Moves a window and waits until the X server has it there, so that a click reaches it.
+void placeAt(const test::XDisplay& display, const QString& window, int x, int y) {
+    display.tool("xdotool", {"windowmove", window, QString::number(x), QString::number(y)});
+    const QString placed = QStringLiteral("Position: %1,%2").arg(x).arg(y);
+    const QDeadlineTimer deadline(10000);
+    while (!display.tool("xdotool", {"getwindowgeometry", window}).contains(placed) && !deadline.hasExpired())
+        QThread::msleep(50);
+}
+
+// "Visualizar Impressão" of a window.
+void clickPreview(const test::XDisplay& display, const QString& window) {
+    display.tool("xdotool", QStringList{"mousemove", "--window", window} + kButton + QStringList{"click", "1"});
+}
+
+// The same once previews are open: they lie maximised above the windows.
+void raiseAndClickPreview(const test::XDisplay& display, const QString& window) {
+    display.tool("xdotool", {"windowraise", window});
+    QThread::msleep(200);
+    clickPreview(display, window);
+}
+
+// A window shows itself before it reads its configuration; a click comes after that.
+QStringList readyWindows(const test::XDisplay& display, int count) {
+    const QStringList forms = waitForWindows(display, kCaption, count);
+    QThread::msleep(1000);
+    return forms;
+}
+
 TEST(SharedLocalFile, TwoWindowsAndExportsOnOneFileAllWork) {
     test::TestDatabase db(QStringLiteral("shared-local"), {QStringLiteral("db/demo.sql")});
     QTemporaryDir dir;
@@ -57,24 +85,21 @@ TEST(SharedLocalFile, TwoWindowsAndExportsOnOneFileAllWork) {
         w.process->start(QString::fromUtf8(test::kExecutable), {"--config", ini, "brovik:128700"});
         ASSERT_TRUE(w.process->waitForStarted());
     }
-    const QStringList forms = waitForWindows(display, kCaption, 2);
+    const QStringList forms = readyWindows(display, 2);
     ASSERT_EQ(forms.size(), 2);
     // Side by side, so that each click reaches its own window.
-    display.tool("xdotool", {"windowmove", forms[0], "0", "0"});
-    display.tool("xdotool", {"windowmove", forms[1], "400", "0"});
-    QThread::msleep(300);
+    placeAt(display, forms[0], 0, 0);
+    placeAt(display, forms[1], 400, 0);
 
-    for (const QString& form : forms)
-        display.tool("xdotool", QStringList{"mousemove", "--window", form} + kButton + QStringList{"click", "1"});
-    exportWorks("beside the windows' reads");
-    EXPECT_EQ(waitForWindows(display, kPreview, 2).size(), 2) << "a window did not show its preview";
+    clickPreview(display, forms[0]);
+    ASSERT_EQ(waitForWindows(display, kPreview, 1).size(), 1) << "the first window did not show its preview";
+    raiseAndClickPreview(display, forms[1]);
+    exportWorks("beside the second window's read");
+    EXPECT_EQ(waitForWindows(display, kPreview, 2).size(), 2) << "the second window did not show its preview";
 
     exportWorks("while both previews are open");
-    // A window clicks again while its first preview is open: a second preview. The
-    // maximised previews lie above the windows.
-    display.tool("xdotool", {"windowraise", forms[1]});
-    QThread::msleep(300);
-    display.tool("xdotool", QStringList{"mousemove", "--window", forms[1]} + kButton + QStringList{"click", "1"});
+    // A window clicks again while its first preview is open: a second preview.
+    raiseAndClickPreview(display, forms[0]);
     EXPECT_EQ(waitForWindows(display, kPreview, 3).size(), 3);
     for (test::Child& w : windows) EXPECT_EQ(w.process->state(), QProcess::Running);
 }
@@ -93,12 +118,9 @@ TEST(WindowProcesses, CancelarEndsTheReadOfAFrozenServer) {
     window.process->setProcessEnvironment(display.environment());
     window.process->start(QString::fromUtf8(test::kExecutable), {"--config", ini, "brovik:128700"});
     ASSERT_TRUE(window.process->waitForStarted());
-    const QStringList forms = waitForWindows(display, kCaption, 1);
+    const QStringList forms = readyWindows(display, 1);
     ASSERT_EQ(forms.size(), 1);
-    const auto click = [&] {
-        display.tool("xdotool", {"windowraise", forms[0]});
-        display.tool("xdotool", QStringList{"mousemove", "--window", forms[0]} + kButton + QStringList{"click", "1"});
-    };
+    const auto click = [&] { raiseAndClickPreview(display, forms[0]); };
 
     click();  // attached: a connect cannot be cancelled, a statement can
     ASSERT_EQ(waitForWindows(display, kPreview, 1).size(), 1);
