@@ -3,6 +3,7 @@
 #include "app/FailureCauseText.h"
 #include "dataset/DatabaseError.h"
 #include "firebird/IBError.h"
+#include "firebird/WaitErrors.h"
 
 #include <QStringList>
 
@@ -61,6 +62,13 @@ ClickOutcome ofFailure(std::exception_ptr failure, const QString& batchText) {
         std::rethrow_exception(failure);
     } catch (const tickets::BatchTextError&) {
         return {QStringLiteral("Remessa inválida: %1").arg(batchText), {}};
+    } catch (const firebird::WaitInterrupted&) {
+        return {QStringLiteral("Leitura cancelada"), {}};
+    } catch (const firebird::NoAnswerError& e) {
+        const QString line = e.server().isEmpty()
+                                 ? QStringLiteral("Banco de dados %1 não respondeu em %2 s").arg(e.database())
+                                 : QStringLiteral("Servidor %1 não respondeu em %2 s").arg(e.server());
+        return {line.arg(e.seconds()), e.fullText()};
     } catch (const firebird::IBError& e) {
         return ofDatabase(e, QStringLiteral("Banco de dados indisponível: "));
     } catch (const dataset::DatabaseError& e) {

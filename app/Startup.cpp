@@ -7,6 +7,7 @@
 #include "app/TKelHandleException.h"
 #include "dataset/Format.h"
 #include "config/AliasConfiguration.h"
+#include "tickets/CupsConnection.h"
 #include "tickets/EndSignals.h"
 #include "tickets/TicketSession.h"
 
@@ -28,6 +29,8 @@ std::unique_ptr<tickets::TicketSession> createDataModule(TForm1& form, TKelHandl
     dataset::fmt::applyRegionalSettings();
     const std::optional<config::AliasSettings> settings = config::readAliasSettings(aliasIniPath(arguments));
     if (!settings) return nullptr;
+    // A TIMEOUT that is no bound fails each run, which says why; printing keeps the default.
+    tickets::cups::setAnswerBound(config::answerBoundOf(*settings).value_or(firebird::kDefaultAnswerBound));
     auto session = std::make_unique<tickets::TicketSession>(*settings);
     logger.setCloseConnections([s = session.get()] { s->closeConnections(); });
     form.setTicketSession(session.get());

@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/AppInfo.h"
+#include "app/BackgroundRead.h"
 #include "app/ClickOutcome.h"
 #include "app/ClickPanel.h"
 #include "tickets/LaunchArgument.h"
@@ -11,6 +12,7 @@
 #include "tickets/TicketPrinting.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
@@ -19,14 +21,6 @@
 
 namespace brovik::app {
 namespace {
-
-// The database part of a run shows no progress of its own.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The batch and the layout as the panel names it.
 PreviewNames previewNamesFor(const TaloesPanel& panel, const tickets::TicketOptions& options) {
@@ -60,8 +54,10 @@ TForm1::~TForm1() = default;
 
 void TForm1::setTicketSession(tickets::TicketSession* session) {
     printing_.reset();
+    read_.reset();
     session_ = session;
     if (!session_) return;
+    read_ = std::make_unique<BackgroundRead>(*session_);
     barcodeSettings_ = std::make_unique<PanelBarcodeSettings>(*pTaloes);
     printing_ = std::make_unique<TicketPrinting>(*session_, *barcodeSettings_);
 }
@@ -116,8 +112,9 @@ void TForm1::placeAtOuterSize() {
 }
 
 void TForm1::ImprimeTaloesClick() {
-    // The run would refill the tables the pages are being generated from.
-    if (!session_ || (preview_ && preview_->generating())) return;
+    // The session is the read's alone until it ends, and a new run would refill the tables
+    // the preview's pages are being generated from: a click meanwhile is not taken.
+    if (!session_ || read_->running() || (preview_ && preview_->generating())) return;
     pTaloes->showOutcome({});
     const QString batchText = pTaloes->EditRemessa->text();
     try {
@@ -132,22 +129,23 @@ void TForm1::ImprimeTaloesClick() {
 
 void TForm1::runAndPreview() {
     if (preview_) preview_->startTiming();
+    QElapsedTimer clicked;
+    clicked.start();
     const tickets::TicketOptions options = panelValues();
     barcodeSettings_->takeChoice();
-    {
-        const BusyCursor busy;
-        lastRun_ = session_->run.execute(options);
-    }
+    lastRun_ = read_->run(this, options, clicked);
     const int stubs = session_->tables.RxTalao.recordCount();
     showOutcome(*pTaloes, click_outcome::ofRun(lastRun_, stubs, options.batchText));
-    if (lastRun_.outcome != tickets::TicketRunResult::Outcome::Completed || !preview_) return;
+    // Closed while it read: the program is ending.
+    if (lastRun_.outcome != tickets::TicketRunResult::Outcome::Completed || !preview_ || !isVisible()) return;
     // Returns when the preview closes; the preview keeps the window's events flowing.
     if (!preview_->preview(printing_->prepare(lastRun_), previewNamesFor(*pTaloes, options)))
         showOutcome(*pTaloes, click_outcome::ofCancelled(lastRun_, stubs));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // The program ends with its main window: the previews go with it.
+    // The program ends with its main window: the previews go with it, and a read ends.
+    if (read_ && read_->running()) read_->interrupt();
     if (preview_) preview_->closeAll();
     QWidget::closeEvent(event);
 }

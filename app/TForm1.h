@@ -19,6 +19,7 @@ using tickets::TicketPrinting;
 class TaloesPanel;
 class PanelBarcodeSettings;
 class ReportPreview;
+class BackgroundRead;
 
 // The main window: a fixed window showing only the ticket options panel.
 class TForm1 : public QWidget {
@@ -65,6 +66,7 @@ private:
     ReportPreview* preview_ = nullptr;
     std::unique_ptr<PanelBarcodeSettings> barcodeSettings_;
     std::unique_ptr<TicketPrinting> printing_;
+    std::unique_ptr<BackgroundRead> read_;
     tickets::TicketRunResult lastRun_;
     bool shown_ = false;
     QMargins placedWithFrame_;

@@ -6,6 +6,7 @@
 #include "config/AliasConfiguration.h"
 #include "reports/OutputFile.h"
 #include "reports/PdfExport.h"
+#include "tickets/CupsConnection.h"
 #include "tickets/DocumentPrinting.h"
 #include "tickets/TicketCsv.h"
 #include "tickets/TicketPrinting.h"
@@ -141,6 +142,9 @@ HeadlessOutcome runHeadless(const CommandLine& commandLine, const QString& alias
     if (const QString key = config::keyWithControlCharacter(*settings); !key.isEmpty())
         return failure(kExitConfiguration,
                        QStringLiteral("the configuration %1: %2 holds a control character").arg(aliasIniPath, key));
+    if (const QString problem = config::timeoutProblem(*settings); !problem.isEmpty())
+        return failure(kExitConfiguration, QStringLiteral("the configuration %1: %2").arg(aliasIniPath, problem));
+    tickets::cups::setAnswerBound(*config::answerBoundOf(*settings));
     if (commandLine.mode != Mode::Print && overwritesDatabase(commandLine.outputFile, settings->mv))
         return failure(kExitUsage,
                        QStringLiteral("%1 is the database file; it is never written").arg(commandLine.outputFile));

@@ -1,6 +1,7 @@
 #include "config/AliasConfiguration.h"
 
 #include "config/IniFile.h"
+#include "firebird/AnswerWatch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,7 +35,23 @@ AliasSettings aliasSettingsFrom(const IniFile& ini) {
     s.user = login("USER");
     s.password = login("PASSWORD");
     s.role = login("ROLE");
+    s.timeout = login("TIMEOUT");
     return s;
+}
+
+std::optional<std::chrono::seconds> answerBoundOf(const AliasSettings& settings) {
+    if (!settings.timeout) return firebird::kDefaultAnswerBound;
+    bool ok = false;
+    const int seconds = settings.timeout->trimmed().toInt(&ok);
+    if (!ok || seconds < 1 || seconds > kMaxAnswerBound.count()) return std::nullopt;
+    return std::chrono::seconds(seconds);
+}
+
+QString timeoutProblem(const AliasSettings& settings) {
+    if (answerBoundOf(settings)) return {};
+    return QStringLiteral("TIMEOUT takes a whole number of seconds from 1 to %1, not \"%2\"")
+        .arg(kMaxAnswerBound.count())
+        .arg(*settings.timeout);
 }
 
 QString keyWithControlCharacter(const AliasSettings& settings) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "firebird/AnswerWatch.h"
+#include "firebird/WaitErrors.h"
+
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace Firebird {
@@ -19,6 +23,8 @@ struct ConnectionParams {
     QString password = QStringLiteral("plumtrace");
     QString role = QStringLiteral("rdb$admin");
     bool wireCompression = false;  // asks a remote server to compress what it sends
+    // How long one call may wait for the database: the connect, each statement, each fetch.
+    std::chrono::milliseconds answerBound = kDefaultAnswerBound;
 };
 
 // Something that lives on a connection and must let go of it when the connection closes
@@ -35,7 +41,9 @@ protected:
 // Closing closes the queries on it, rolls its transactions back and detaches; it never
 // fails, so it can be used to recover from a lost connection. Before an embedded attach the
 // process gets a lock folder it may use (EmbeddedLockFolder); when a local file, folder or
-// lock folder cannot be used, the error says which and why.
+// lock folder cannot be used, the error says which and why; a local file that another
+// program's engine holds is tried again for a few seconds. Every call that waits for the
+// database is bounded (AnswerWatch): one that gets no answer fails with NoAnswerError.
 class Connection {
 public:
     explicit Connection(QString name, ConnectionParams params = {});
@@ -45,7 +53,7 @@ public:
 
     const QString& name() const { return name_; }
     const ConnectionParams& params() const { return params_; }
-    void setParams(ConnectionParams params) { params_ = std::move(params); }
+    void setParams(ConnectionParams params);
     const QString& databaseName() const { return params_.database; }
     void setDatabaseName(const QString& database) { params_.database = database; }
 
@@ -57,6 +65,18 @@ public:
     // the caller hears of the lost connection, not of the new attempt.
     void reattachIfLost();
     Firebird::IAttachment* attachment();  // attaches first
+    Firebird::IAttachment* attachmentIfAny() const { return attachment_; }
+
+    // From any thread: ends the wait in progress (a server connection is aborted, the next
+    // run attaches anew) and fails every call with WaitInterrupted until clearInterrupt().
+    void interrupt() { watch_->interrupt(); }
+    void clearInterrupt() { watch_->clearInterrupt(); }
+
+    bool embedded() const;
+    AnswerWatch& answerWatch() { return *watch_; }
+    // "the server 127.0.0.1:3050 did not answer within 60 s"
+    NoAnswerError noAnswerError(const IBError& cause) const;
+    WaitInterrupted interruptedError() const;
 
     void addClient(ConnectionClient* c) { clients_.push_back(c); }
     void removeClient(ConnectionClient* c);
@@ -65,10 +85,12 @@ public:
 
 private:
     void attach();
+    void attachShared();
 
     QString name_;
     ConnectionParams params_;
     Firebird::IAttachment* attachment_ = nullptr;
+    std::unique_ptr<AnswerWatch> watch_;
     std::vector<ConnectionClient*> clients_;
     std::vector<Transaction*> transactions_;
 };

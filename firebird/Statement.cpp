@@ -1,7 +1,7 @@
 #include "firebird/Statement.h"
 
 #include "firebird/Connection.h"
-#include "firebird/FbApi.h"
+#include "firebird/WatchedCall.h"
 #include "firebird/Transaction.h"
 #include "firebird/Win1252.h"
 
@@ -233,7 +233,8 @@ Statement::Statement(Transaction& transaction, const QString& sql) : transaction
     IAttachment* att = transaction.connection().attachment();
     ITransaction* tra = transaction.handle();
     const QByteArray text = toWin1252(sql);
-    statement_ = fb::call([&](ThrowStatusWrapper* st) {
+    Connection& connection = transaction.connection();
+    statement_ = fb::watched(connection, att, [&](ThrowStatusWrapper* st) {
         return att->prepare(st, tra, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     });
     try {
@@ -293,24 +294,26 @@ QByteArray Statement::paramKey() const {
 
 void Statement::execute(const std::function<void(std::vector<SqlValue>&&)>& onRow) {
     ITransaction* tra = transaction_->handle();
+    Connection& connection = transaction_->connection();
+    // Each call is bounded on its own: a long result that keeps coming never times out.
+    const auto wait = [&](auto&& f) { return fb::watched(connection, connection.attachmentIfAny(), f); };
     ++g_executions;
     if (!cursor_) {
-        fb::call([&](ThrowStatusWrapper* st) {
+        wait([&](ThrowStatusWrapper* st) {
             statement_->execute(st, tra, inMeta_, inBuffer_.data(), outMeta_, outBuffer_.data());
         });
         return;
     }
-    fb::Ref<IResultSet> rs(fb::call([&](ThrowStatusWrapper* st) {
+    fb::Ref<IResultSet> rs(wait([&](ThrowStatusWrapper* st) {
         return statement_->openCursor(st, tra, inMeta_, inBuffer_.data(), outMeta_, 0);
     }));
-    while (fb::call([&](ThrowStatusWrapper* st) { return rs->fetchNext(st, outBuffer_.data()); }) ==
-           IStatus::RESULT_OK) {
+    while (wait([&](ThrowStatusWrapper* st) { return rs->fetchNext(st, outBuffer_.data()); }) == IStatus::RESULT_OK) {
         std::vector<SqlValue> row;
         row.reserve(columns_.size());
         for (const ColumnInfo& c : columns_) row.push_back(readColumn(c, outBuffer_.data()));
         if (onRow) onRow(std::move(row));
     }
-    fb::call([&](ThrowStatusWrapper* st) { rs->close(st); });  // releases on success
+    wait([&](ThrowStatusWrapper* st) { rs->close(st); });  // releases on success
     rs.release();
 }
 

@@ -1,7 +1,7 @@
 #include "firebird/Transaction.h"
 
 #include "firebird/Connection.h"
-#include "firebird/FbApi.h"
+#include "firebird/WatchedCall.h"
 
 #include <array>
 #include <utility>
@@ -52,7 +52,7 @@ Transaction::~Transaction() {
 void Transaction::start() {
     if (handle_) return;
     IAttachment* att = connection_->attachment();
-    handle_ = fb::call([&](ThrowStatusWrapper* st) {
+    handle_ = fb::watched(*connection_, att, [&](ThrowStatusWrapper* st) {
         fb::Ref<IXpbBuilder> tpb(fb::util()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0));
         for (const QString& p : params_) tpb->insertTag(st, tpbTag(p));
         return att->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
@@ -66,13 +66,14 @@ ITransaction* Transaction::handle() {
 
 void Transaction::commit() {
     if (!handle_) throw ClientError(QStringLiteral("%1: transaction is not active").arg(name_));
-    fb::call([&](ThrowStatusWrapper* st) { handle_->commit(st); });  // releases on success
+    fb::watched(*connection_, connection_->attachmentIfAny(),
+                [&](ThrowStatusWrapper* st) { handle_->commit(st); });  // releases on success
     handle_ = nullptr;
 }
 
 void Transaction::rollback() {
     if (!handle_) return;
-    fb::call([&](ThrowStatusWrapper* st) { handle_->rollback(st); });
+    fb::watched(*connection_, connection_->attachmentIfAny(), [&](ThrowStatusWrapper* st) { handle_->rollback(st); });
     handle_ = nullptr;
 }
 
@@ -80,7 +81,9 @@ void Transaction::abandon() {
     if (!handle_) return;
     ITransaction* t = std::exchange(handle_, nullptr);
     try {
-        fb::call([&](ThrowStatusWrapper* st) { t->rollback(st); });
+        fb::watched(
+            *connection_, connection_->attachmentIfAny(), [&](ThrowStatusWrapper* st) { t->rollback(st); },
+            AnswerWatch::Call::Ending);
     } catch (const IBError&) {
         t->release();
     }

@@ -2,6 +2,7 @@
 
 #include "dataset/DataError.h"
 #include "dataset/Format.h"
+#include "firebird/WaitErrors.h"
 #include "remessa/RemessaCalcFields.h"
 #include "remessa/SetWiseRead.h"
 #include "remessa/TDM.h"
@@ -62,6 +63,10 @@ const QString kFlowKeys = QStringLiteral(
 void prefetch(Query& q, const QString& keySql, int remessa) {
     try {
         q.setPrefetched(readSetWise(q, keySql, remessa));
+    } catch (const firebird::NoAnswerError&) {
+        throw;  // the database is gone for every query, not only for this one
+    } catch (const firebird::WaitInterrupted&) {
+        throw;
     } catch (const dataset::DatabaseError&) {
         q.clearPrefetched();
     }

@@ -97,6 +97,8 @@ firebird::ConnectionParams TDM::connectionParams(const config::AliasSettings& se
     if (settings.user) p.user = *settings.user;
     if (settings.password) p.password = *settings.password;
     if (settings.role) p.role = *settings.role;
+    // A TIMEOUT that is no bound fails the run before it connects (config::timeoutProblem).
+    p.answerBound = config::answerBoundOf(settings).value_or(firebird::kDefaultAnswerBound);
     return p;
 }
 

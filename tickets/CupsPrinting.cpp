@@ -1,20 +1,14 @@
 #include "tickets/CupsPrinting.h"
 
 #include "reports/Interruption.h"
+#include "tickets/CupsConnection.h"
 
-#include <QFile>
 #include <cups/cups.h>
-#include <cmath>
 #include <memory>
 #include <optional>
 
 namespace brovik::tickets::cups {
 namespace {
-
-struct DestDeleter {
-    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
-};
-using Dest = std::unique_ptr<cups_dest_t, DestDeleter>;
 
 struct OptionList {
     int count = 0;
@@ -37,47 +31,31 @@ QString serverName() {
     return server.startsWith(u'/') ? server : QStringLiteral("%1:%2").arg(server).arg(ippPort());
 }
 
-// A destination that cannot be looked up may be unknown, or the server may not answer.
-bool serverAnswers() {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
-    if (!http) return false;
-    httpClose(http);
-    return true;
-}
-
 }  // namespace
 
 QString problemWith(const QString& printer) {
     if (printer.trimmed().isEmpty()) return QStringLiteral("no printer named");
     const QByteArray name = printer.toUtf8();
-    const Dest dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr));
-    if (!dest) {
-        if (!serverAnswers()) return QStringLiteral("CUPS is not reachable at %1").arg(serverName());
+    CupsConnection cups;
+    if (cups.timedOut()) return cups.noAnswerText();
+    if (!cups.http()) return QStringLiteral("CUPS is not reachable at %1").arg(serverName());
+    const std::optional<PrinterFacts> facts = cups.printer(name);
+    if (cups.timedOut()) return cups.noAnswerText();
+    if (!facts || !facts->found) {
         if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
             return QStringLiteral("printing system unavailable: %1").arg(lastCupsError());
         return QStringLiteral("unknown printer '%1'").arg(printer);
     }
-    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
-    if (state && QByteArray(state) == QByteArray::number(int(IPP_PSTATE_STOPPED)))
-        return QStringLiteral("printer '%1' is disabled").arg(printer);
-    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    if (accepting && QByteArray(accepting) == "false")
-        return QStringLiteral("printer '%1' is not accepting jobs").arg(printer);
+    if (facts->state == IPP_PSTATE_STOPPED) return QStringLiteral("printer '%1' is disabled").arg(printer);
+    if (!facts->accepting) return QStringLiteral("printer '%1' is not accepting jobs").arg(printer);
     return {};
 }
 
 int resolutionOf(const QString& printer) {
-    const Dest dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), nullptr));
-    if (!dest) return 0;
-    const std::unique_ptr<cups_dinfo_t, decltype(&cupsFreeDestInfo)> info(
-        cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()), &cupsFreeDestInfo);
-    if (!info) return 0;
-    ipp_attribute_t* resolution = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "printer-resolution");
-    if (!resolution || ippGetValueTag(resolution) != IPP_TAG_RESOLUTION) return 0;
-    ipp_res_t units = IPP_RES_PER_INCH;
-    int y = 0;
-    const int x = ippGetResolution(resolution, 0, &y, &units);
-    return units == IPP_RES_PER_CM ? int(std::lround(x * 2.54)) : x;
+    CupsConnection cups;
+    if (cups.timedOut()) return 0;
+    const std::optional<PrinterFacts> facts = cups.printer(printer.toUtf8());
+    return facts ? facts->dotsPerInch : 0;
 }
 
 namespace {
@@ -92,23 +70,6 @@ void cancelJob(const QByteArray& printer, int job) {
     httpClose(http);
 }
 
-// The file's bytes as the job's one document; false with CUPS's cause.
-bool sendDocument(const QByteArray& printer, int job, const QString& pdfFile) {
-    QFile file(pdfFile);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer.constData(), job, nullptr, CUPS_FORMAT_PDF, 1) !=
-        HTTP_STATUS_CONTINUE)
-        return false;
-    char buffer[64 * 1024];
-    for (qint64 n; (n = file.read(buffer, sizeof buffer)) > 0;)
-        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, std::size_t(n)) != HTTP_STATUS_CONTINUE) {
-            cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.constData());
-            return false;
-        }
-    return cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.constData()) == IPP_STATUS_OK &&
-           file.error() == QFile::NoError;
-}
-
 }  // namespace
 
 int sendPdf(const QString& printer, const QString& pdfFile, const QString& title, PrintCopies copies,
@@ -118,24 +79,31 @@ int sendPdf(const QString& printer, const QString& pdfFile, const QString& title
     options.add("copies", QByteArray::number(std::max(1, copies.copies)));
     options.add("collate", copies.collate ? "true" : "false");
     options.add("media", "A4");
+    CupsConnection cups;
+    if (cups.timedOut()) {
+        if (error) *error = cups.noAnswerText();
+        return 0;
+    }
+    const auto cause = [&] {
+        return cups.timedOut() ? cups.noAnswerText() : QStringLiteral("printer '%1': %2").arg(printer, lastCupsError());
+    };
     const QByteArray name = printer.toUtf8();
     int job = 0;
     // A job created but not yet whole is cancelled when a signal ends the program: the
     // scheduler would otherwise hold it, empty, for many minutes.
     std::optional<reports::InterruptUndo> undo;
     reports::unlessInterrupted([&] {
-        job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.toUtf8().constData(), options.count,
-                            options.options);
+        job = cups.createJob(name, title.toUtf8(), options.count, options.options);
         if (job) undo.emplace([name, job] { cancelJob(name, job); });
         return job != 0;
     });
-    if (job && !sendDocument(name, job, pdfFile)) {
-        const QString cause = lastCupsError();
+    if (job && !cups.sendDocument(name, job, pdfFile)) {
+        const QString why = cause();
         cancelJob(name, job);
-        if (error) *error = QStringLiteral("printer '%1': %2").arg(printer, cause);
+        if (error) *error = why;
         return 0;
     }
-    if (job == 0 && error) *error = QStringLiteral("printer '%1': %2").arg(printer, lastCupsError());
+    if (job == 0 && error) *error = cause();
     return job;
 }
 

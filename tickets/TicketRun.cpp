@@ -1,6 +1,8 @@
 #include "tickets/TicketRun.h"
 
+#include "config/AliasSettings.h"
 #include "dataset/DataError.h"
+#include "firebird/ClientError.h"
 #include "remessa/RemessaQueries.h"
 #include "remessa/TDM.h"
 #include "remessa/TicketTables.h"
@@ -17,6 +19,16 @@ QString codeAndName(dataset::Dataset& d, QStringView code, QStringView name) {
 }
 
 QString notAnInteger(const QString& text) { return QStringLiteral("'%1' is not a valid integer value").arg(text); }
+
+// Another program may use the same local database file: its engine locks the file for as
+// long as this process stays attached, so the run lets go of it once the batch is read.
+// A server is shared anyway, and its connection stays for the next run.
+struct LocalFileRelease {
+    firebird::Connection& connection;
+    ~LocalFileRelease() {
+        if (connection.embedded()) connection.close();
+    }
+};
 
 }  // namespace
 
@@ -41,6 +53,7 @@ QString TicketRun::sortFields(Layout layout, bool decrescente) {
 TicketRunResult TicketRun::execute(const TicketOptions& options) {
     TicketRunResult result;
     result.layout = options.layout;
+    const LocalFileRelease release{dm_.IB};
     openBatch(options.batchText, options.layout == Layout::Flow);
     if (q_.IBRemessa_Oc.fieldByName(u"REMESSA_ACUMULADO_CONTROLE").asLargeInt() < 1) return result;
 
@@ -56,6 +69,8 @@ TicketRunResult TicketRun::execute(const TicketOptions& options) {
 }
 
 void TicketRun::openBatch(const QString& batchText, bool flows) {
+    if (const QString problem = config::timeoutProblem(dm_.settings()); !problem.isEmpty())
+        throw firebird::ClientError(problem);
     dm_.IB.reattachIfLost();
     t_.RxProduto_Cota.open();
     dm_.IBGrade.open();

@@ -82,3 +82,30 @@ TEST(AliasConfiguration, MissingFileIsNotAnEmptyOne) {
     ASSERT_TRUE(readAliasSettings(dir.filePath("Alias.ini")).has_value());
     EXPECT_EQ(defaultAliasIniPath("/opt/brovik/bin"), "/opt/brovik/bin/Alias.ini");
 }
+
+TEST(AliasConfiguration, TimeoutIsAWholeNumberOfSeconds) {
+    using brovik::config::answerBoundOf;
+    using brovik::config::timeoutProblem;
+    struct Case {
+        const char* ini;
+        int seconds;  // 0: refused
+    };
+    const Case cases[] = {
+        {"[PATH]\nMV=x\n", 60},           {"[PATH]\nTIMEOUT=2\n", 2},           {"[path]\ntimeout= 15 \n", 15},
+        {"[PATH]\nTIMEOUT=3600\n", 3600}, {"[PATH]\nTIMEOUT=0\n", 0},           {"[PATH]\nTIMEOUT=-5\n", 0},
+        {"[PATH]\nTIMEOUT=3601\n", 0},    {"[PATH]\nTIMEOUT=1.5\n", 0},         {"[PATH]\nTIMEOUT=abc\n", 0},
+        {"[PATH]\nTIMEOUT=\n", 0},        {"[PATH]\nTIMEOUT=99999999999\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        const brovik::config::AliasSettings s = aliasSettingsFrom(IniFile::parse(c.ini));
+        if (c.seconds == 0) {
+            EXPECT_FALSE(answerBoundOf(s));
+            EXPECT_TRUE(timeoutProblem(s).startsWith("TIMEOUT takes a whole number of seconds from 1 to 3600, not \""))
+                << timeoutProblem(s).toStdString();
+        } else {
+            EXPECT_EQ(answerBoundOf(s), std::chrono::seconds(c.seconds));
+            EXPECT_TRUE(timeoutProblem(s).isEmpty());
+        }
+    }
+}

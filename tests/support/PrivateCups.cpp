@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <cups/cups.h>
+#include <csignal>
 
 #include <stdexcept>
 
@@ -57,11 +58,20 @@ PrivateCups::~PrivateCups() {
     if (hadServer_) qputenv("CUPS_SERVER", previousServer_);
     else qunsetenv("CUPS_SERVER");
     if (!cupsd_) return;
+    resume();
     cupsd_->terminate();
     if (!cupsd_->waitForFinished(10000)) {
         cupsd_->kill();
         cupsd_->waitForFinished(5000);
     }
+}
+
+void PrivateCups::pause() {
+    if (cupsd_) ::kill(pid_t(cupsd_->processId()), SIGSTOP);
+}
+
+void PrivateCups::resume() {
+    if (cupsd_) ::kill(pid_t(cupsd_->processId()), SIGCONT);
 }
 
 QString PrivateCups::socket() const { return dir_.filePath(QStringLiteral("cups.sock")); }

@@ -34,6 +34,9 @@ public:
     QString addPdfQueue(const QString& name, int dotsPerInch = 0);
     void disable(const QString& name);
     void reject(const QString& name);
+    // Freezes the scheduler (SIGSTOP): its socket still takes connections, nothing answers.
+    void pause();
+    void resume();
     // Removes the last printed file, so that the next wait sees only a new job.
     void forgetPrinted(const QString& name);
     // Waits until the queue has no unfinished job and its file exists.

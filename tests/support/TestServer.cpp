@@ -14,6 +14,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -152,8 +153,17 @@ void TestServer::launch() {
         throw std::runtime_error("the server does not accept connections on port " + std::to_string(port_));
 }
 
+void TestServer::pause() {
+    if (process_) ::kill(pid_t(process_->processId()), SIGSTOP);
+}
+
+void TestServer::resume() {
+    if (process_) ::kill(pid_t(process_->processId()), SIGCONT);
+}
+
 void TestServer::stop() {
     if (!process_) return;
+    resume();
     process_->terminate();
     if (!process_->waitForFinished(10000)) {
         process_->kill();

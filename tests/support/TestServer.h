@@ -32,6 +32,10 @@ public:
     QString connectionString(const QString& databasePath) const;
     // Ends the server process (to test a lost connection); available() turns false.
     void stop();
+    // Freezes the server (SIGSTOP) as a hung machine would: connections stay open, nothing
+    // answers. resume() lets it go on; a paused server is resumed before it is stopped.
+    void pause();
+    void resume();
     // Starts the stopped server again on the same port and root (a server back after an outage).
     void restart();
 

@@ -1,6 +1,7 @@
 // Odd values typed into the panel and odd rows in the production database: each has a
 // stated outcome, and none reaches the database as statement text.
 #include "support/TestDatabase.h"
+#include "support/TestServer.h"
 
 #include "dataset/DataError.h"
 #include "firebird/IBError.h"
@@ -78,8 +79,11 @@ QStringList statementsSeenByTheServer(TicketSession& s) {
                     "where mon$attachment_id = current_connection and mon$sql_text not containing 'mon$statements'");
 }
 
+// On a server, whose connection stays between runs, so its statements can be seen after them.
 TEST(BadInput, MetacharactersInTheBatchBoxAndRemarkStayValues) try {
-    TicketSession s(settingsFor(badRowsDatabase().path()));
+    test::TestServer& server = test::TestServer::shared();
+    if (!server.available()) GTEST_SKIP() << server.whyUnavailable().toStdString();
+    TicketSession s(settingsFor(server.connectionString(badRowsDatabase().path())));
     TicketOptions o;
     o.batchText = QStringLiteral("800");
     ASSERT_EQ(s.run.execute(o).outcome, TicketRunResult::Outcome::Completed);

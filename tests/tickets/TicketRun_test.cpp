@@ -1,9 +1,14 @@
 #include "support/TestDatabase.h"
 
 #include "config/AliasSettings.h"
+#include "firebird/Statement.h"
+#include "tickets/TicketPrinting.h"
 #include "tickets/TicketSession.h"
 
+#include <QGuiApplication>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace brovik::tickets {
 namespace {
@@ -159,12 +164,12 @@ TEST_F(TicketRunTest, ConsecutiveTicketsOfOneModelAndColourShareOneLookup) {
     o.tl2 = 102;
     s.run.execute(o);
     EXPECT_EQ(lookups, 1);
-    // The next run reuses the open lookup for its first ticket.
-    s.run.execute(o);
-    EXPECT_EQ(lookups, 1);
-    o.tl2 = 202;  // model 10 follows model 9
+    // The run lets go of a local database file, and the lookup with it: the next run reads anew.
     s.run.execute(o);
     EXPECT_EQ(lookups, 2);
+    o.tl2 = 202;  // model 10 follows model 9
+    s.run.execute(o);
+    EXPECT_EQ(lookups, 4);
 }
 
 TEST_F(TicketRunTest, ABatchTextThatIsNotANumberStopsAfterClosingTheHeader) {
@@ -197,6 +202,31 @@ TEST_F(TicketRunTest, ATicketWithoutRouteAddsNoRowsAndLeavesOthersAlone) {
 TEST(TicketRunSort, FieldsByLayout) {
     EXPECT_EQ(TicketRun::sortFields(Layout::Flow, true), "Remessa;Oc;Modelo;Controle;Ordem1");
     EXPECT_EQ(TicketRun::sortFields(Layout::Columns, true), "Remessa;Oc;Modelo;Controle;OrdemD");
+}
+
+// Another program may want the local file: the run lets go of it once the batch is read,
+// and the pages come from what the run left in memory, without a statement.
+TEST_F(TicketRunTest, ALocalFileIsLetGoOnceTheBatchIsRead) {
+    int argc = 1;
+    char name[] = "brovik";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> fonts;  // pages are laid out with real fonts
+    if (!QCoreApplication::instance()) fonts = std::make_unique<QGuiApplication>(argc, argv);
+    for (const Layout layout : {Layout::Flow, Layout::Centred}) {
+        TicketOptions o = batch("500");
+        o.layout = layout;
+        const TicketRunResult result = s.run.execute(o);
+        ASSERT_EQ(result.outcome, TicketRunResult::Outcome::Completed);
+        EXPECT_FALSE(s.dm.IB.connected());
+        layouts::FixedBarcodePanel panel;
+        TicketPrinting printing(s, panel);
+        const long before = firebird::Statement::executions();
+        EXPECT_FALSE(printing.prepare(result).Generate().document.pages.empty());
+        EXPECT_EQ(firebird::Statement::executions(), before);
+        EXPECT_FALSE(s.dm.IB.connected());
+    }
+    EXPECT_THROW(s.run.execute(batch("12a")), BatchTextError);
+    EXPECT_FALSE(s.dm.IB.connected()) << "a failed run holds the file too";
 }
 
 }  // namespace

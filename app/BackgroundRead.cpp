@@ -1,0 +1,46 @@
+#include "app/BackgroundRead.h"
+
+#include "app/RunProgress.h"
+#include "tickets/TicketSession.h"
+
+#include <chrono>
+#include <future>
+
+namespace brovik::app {
+namespace {
+
+constexpr std::chrono::milliseconds kPoll{20};
+
+}  // namespace
+
+tickets::TicketRunResult BackgroundRead::run(QWidget* dialogParent, const tickets::TicketOptions& options,
+                                             const QElapsedTimer& clicked) {
+    firebird::Connection& ib = session_.dm.IB;
+    ib.clearInterrupt();
+    interrupted_ = false;
+    running_ = true;
+    struct Done {
+        bool& running;
+        ~Done() { running = false; }
+    } done{running_};
+    // The future's destructor waits for the thread, whatever leaves this scope.
+    std::future<tickets::TicketRunResult> read =
+        std::async(std::launch::async, [this, options] { return session_.run.execute(options); });
+    {
+        RunProgress progress(dialogParent, QStringLiteral("Lendo a remessa (%1 s)..."), clicked);
+        while (read.wait_for(kPoll) != std::future_status::ready) {
+            const int seconds = clicked.isValid() ? int(clicked.elapsed() / 1000) : 0;
+            if (!progress.keepGoing(seconds) && !interrupted_) interrupt();
+        }
+    }
+    tickets::TicketRunResult result = read.get();
+    if (interrupted_) throw ib.interruptedError();
+    return result;
+}
+
+void BackgroundRead::interrupt() {
+    interrupted_ = true;
+    session_.dm.IB.interrupt();
+}
+
+}  // namespace brovik::app
