@@ -1,6 +1,6 @@
 #include "app/BackgroundRead.h"
 
-#include "app/RunProgress.h"
+#include "app/ReadProgress.h"
 #include "tickets/TicketSession.h"
 
 #include <chrono>
@@ -27,11 +27,9 @@ tickets::TicketRunResult BackgroundRead::run(QWidget* dialogParent, const ticket
     std::future<tickets::TicketRunResult> read =
         std::async(std::launch::async, [this, options] { return session_.run.execute(options); });
     {
-        RunProgress progress(dialogParent, QStringLiteral("Lendo a remessa (%1 s)..."), clicked);
-        while (read.wait_for(kPoll) != std::future_status::ready) {
-            const int seconds = clicked.isValid() ? int(clicked.elapsed() / 1000) : 0;
-            if (!progress.keepGoing(seconds) && !interrupted_) interrupt();
-        }
+        ReadProgress progress(dialogParent, QStringLiteral("Lendo a remessa (%1 s)..."), clicked);
+        while (read.wait_for(kPoll) != std::future_status::ready)
+            if (!progress.keepGoing() && !interrupted_) interrupt();
     }
     tickets::TicketRunResult result = read.get();
     if (interrupted_) throw ib.interruptedError();
