@@ -13,6 +13,8 @@ public:
           server_(std::move(server)),
           database_(std::move(database)),
           seconds_(seconds) {}
+    // What the library says of the aborted call is only the abort's echo.
+    QString fullText() const override { return message(); }
     const QString& server() const { return server_; }  // host:port; empty for a local database
     const QString& database() const { return database_; }
     int seconds() const { return seconds_; }
@@ -27,6 +29,7 @@ private:
 class WaitInterrupted : public IBError {
 public:
     using IBError::IBError;
+    QString fullText() const override { return message(); }
 };
 
 // Another program's engine holds the local database file, and kept it past the retries of

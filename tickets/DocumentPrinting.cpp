@@ -36,11 +36,11 @@ PrintOutcome printDocument(const reports::Document& document, const PrintRequest
     const std::vector<int> pages = request.pages.pagesOf(int(document.pages.size()));
     if (pages.empty()) return {Status::NoPages, 0, 0, noPagesText(request.pages, int(document.pages.size()))};
 
+    // Bars in whole dots of the printer itself, where CUPS tells its resolution.
+    const int dpi = cups::resolutionOf(request.printer);
     // The job's file lives only while it is sent; a signal removes it too.
     reports::OutputFile pdf(QStringLiteral("job.pdf"), reports::OutputFile::Target::Temporary);
     if (!pdf.open()) return {Status::Failed, 0, 0, QStringLiteral("no temporary file: %1").arg(pdf.errorString())};
-    // Bars in whole dots of the printer itself, where CUPS tells its resolution.
-    const int dpi = cups::resolutionOf(request.printer);
     switch (reports::writePdfTo(pdf.device(), document, {pages, progress, dpi > 0 ? dpi : reports::kPdfBarDotsPerInch},
                                 &outcome.error)) {
     case reports::PdfOutcome::Written: break;

@@ -78,9 +78,10 @@ TEST_F(LocalFileSharing, AFileHeldLongerIsNamedAsInUse) {
     const test::ProgramRun run = test::runProgram(csvExport(), 30000);
     EXPECT_LT(clock.elapsed(), 9000);  // five seconds of tries
     EXPECT_EQ(run.status, cli::kExitDatabase);
-    EXPECT_EQ(
-        run.err.toStdString(),
-        ("brovik: database failure: database file " + db.path() + " is in use by another program\n").toStdString());
+    // The cause first, then the library's own entries.
+    EXPECT_TRUE(run.err.startsWith(
+        ("brovik: database failure: database file " + db.path() + " is in use by another program; ").toUtf8()))
+        << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(csv));
 }
 

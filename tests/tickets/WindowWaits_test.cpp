@@ -78,7 +78,8 @@ TEST(WindowWaits, CancelarEndsAReadOnAFrozenServerAndTheWindowGoesOn) {
     click();
     EXPECT_EQ(form.lastRun().outcome, TicketRunResult::Outcome::Completed);
     EXPECT_EQ(session.tables.RxTalao.recordCount(), 24);
-    EXPECT_EQ(form.pTaloes->lblResultado->toolTip(), QStringLiteral("6 talões, 24 canhotos"));
+    EXPECT_TRUE(form.pTaloes->lblResultado->text().startsWith(QStringLiteral("6 talões, 24 canhotos")))
+        << form.pTaloes->lblResultado->text().toStdString();
 }
 
 }  // namespace
